@@ -1,0 +1,90 @@
+#include "model/Command.h"
+
+#include "model/Document.h"
+#include "util/ScopedAssignment.h"
+
+namespace Kavoline {
+
+Command::Command(Document* document, QUndoCommand* parent, const QString& text)
+    : QUndoCommand(text, parent)
+    , m_document(document)
+{
+}
+
+Command::~Command() = default;
+
+void Command::redo()
+{
+    ScopedAssignment replaying(m_document->m_replaying, true);
+    if (m_executed)
+        doRedo();
+    else
+        m_executed = true;
+    QUndoCommand::redo();
+}
+
+void Command::undo()
+{
+    ScopedAssignment replaying(m_document->m_replaying, true);
+    QUndoCommand::undo();
+    doUndo();
+}
+
+NamedCommand::NamedCommand(Document* document, QUndoCommand* parent, const QString& text)
+    : Command(document, parent, text)
+{
+}
+
+AddCommand::AddCommand(Document* document, QUndoCommand* parent, ModelObject* object)
+    : Command(document, parent, QStringLiteral("add %1").arg(object->getTypeName().toString()))
+    , m_object(object)
+{
+}
+
+void AddCommand::doRedo()
+{
+    m_object->attach();
+}
+
+void AddCommand::doUndo()
+{
+    m_object->detach();
+}
+
+RemoveCommand::RemoveCommand(Document* document, QUndoCommand* parent, ModelObject* object)
+    : Command(document, parent, QStringLiteral("remove %1").arg(object->getTypeName().toString()))
+    , m_object(object)
+{
+}
+
+void RemoveCommand::doRedo()
+{
+    m_object->detach();
+}
+
+void RemoveCommand::doUndo()
+{
+    m_object->attach();
+}
+
+ChangeCommand::ChangeCommand(Document* document, QUndoCommand* parent, ModelObject* object,
+                             const Symbol& propertyName, const QVariant& oldValue, const QVariant& newValue)
+    : Command(document, parent, QStringLiteral("set %1").arg(propertyName.toString()))
+    , m_object(object)
+    , m_propertyName(propertyName)
+    , m_oldValue(oldValue)
+    , m_newValue(newValue)
+{
+}
+
+void ChangeCommand::doRedo()
+{
+    m_object->applyValue(m_propertyName, m_newValue);
+}
+
+void ChangeCommand::doUndo()
+{
+    m_object->applyValue(m_propertyName, m_oldValue);
+}
+
+} // namespace Kavoline

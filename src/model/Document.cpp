@@ -1,0 +1,203 @@
+#include "model/Document.h"
+
+#include "model/Command.h"
+#include "model/Notification.h"
+#include "model/qtmodel/QtModelTableAdapter.h"
+#include "util/Assert.h"
+
+#include <memory>
+
+namespace Kavoline {
+
+Document::Document()
+    : m_factory(this)
+{
+    KAVOLINE_ASSERT(connect(&m_undoStack, &QUndoStack::cleanChanged, this, &Document::onCleanChanged));
+    m_tableModel = new QtModelTableAdapter(this);
+}
+
+Document::~Document()
+{
+    // The history and the open step go first so that the objects only they
+    // hold are destroyed while the dependency graph still exists.
+    m_undoStack.clear();
+    delete m_currentCommand;
+    m_currentCommand = nullptr;
+
+    QSet<ModelObjectPtr> objects;
+    objects.swap(m_objects);
+    objects.clear();
+
+    // Objects that something else still holds outlive the document. They must
+    // not be deleted with the document's QObject children under their holders;
+    // they are detached from it and die with their last reference.
+    const QObjectList remaining = children();
+    for (QObject* child : remaining) {
+        if (auto* object = qobject_cast<ModelObject*>(child)) {
+            object->m_attached = false;
+            object->setParent(nullptr);
+        }
+    }
+}
+
+void Document::initialize() {}
+
+void Document::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged(this);
+}
+
+QString Document::getDisplayTitle() const
+{
+    return isClean() ? m_title : m_title + QStringLiteral(" *");
+}
+
+void Document::setFileName(const QFileInfo& fileName)
+{
+    m_fileName = fileName;
+    setTitle(fileName.fileName());
+    m_hasFileName = true;
+}
+
+void Document::clearFileName()
+{
+    m_fileName = QFileInfo();
+    m_hasFileName = false;
+}
+
+bool Document::isClean() const
+{
+    return m_undoStack.isClean();
+}
+
+void Document::setClean()
+{
+    m_undoStack.setClean();
+}
+
+void Document::clearUndoStack()
+{
+    m_undoStack.clear();
+}
+
+void Document::setActive(bool active)
+{
+    Q_EMIT documentActivationChanging(active);
+}
+
+void Document::onCleanChanged(bool clean)
+{
+    Q_EMIT isCleanChanged(this, clean);
+}
+
+void Document::beginCommand(const QString& text)
+{
+    if (m_currentCommand)
+        m_currentCommand->setText(text);
+    else
+        openStep(new NamedCommand(this, nullptr, text));
+}
+
+void Document::endCommand()
+{
+    if (!m_currentCommand)
+        return;
+    Command* step = m_currentCommand;
+    m_currentCommand = nullptr;
+    m_undoStack.push(step);
+}
+
+void Document::abortCommand()
+{
+    if (!m_currentCommand)
+        return;
+    std::unique_ptr<Command> step(m_currentCommand);
+    m_currentCommand = nullptr;
+    step->undo();
+}
+
+void Document::add(ModelObject* object)
+{
+    if (m_replaying)
+        object->attach();
+    else
+        record(new AddCommand(this, m_currentCommand, object));
+}
+
+void Document::remove(ModelObject* object)
+{
+    if (m_replaying)
+        object->detach();
+    else
+        record(new RemoveCommand(this, m_currentCommand, object));
+}
+
+void Document::change(ModelObject* object, const Symbol& propertyName, const QVariant& value)
+{
+    if (m_replaying) {
+        object->applyValue(propertyName, value);
+        return;
+    }
+    // Reading a value can itself record edits (a constructed point settles its
+    // position when read), which may open a step: read first, then link the
+    // command into whatever step is open now.
+    const QVariant oldValue = object->getValue(propertyName);
+    record(new ChangeCommand(this, m_currentCommand, object, propertyName, oldValue, value));
+}
+
+void Document::record(Command* command)
+{
+    // A command made while no step is open becomes the step before it is
+    // applied, so that edits made in reaction to it become its children.
+    if (!m_currentCommand)
+        openStep(command);
+    command->doRedo();
+}
+
+void Document::openStep(Command* step)
+{
+    KAVOLINE_ASSERT(m_currentCommand == nullptr);
+    m_currentCommand = step;
+}
+
+void Document::undo()
+{
+    abortCommand();
+    m_undoStack.undo();
+}
+
+void Document::redo()
+{
+    abortCommand();
+    m_undoStack.redo();
+}
+
+void Document::attach(ModelObject* object)
+{
+    m_objects.insert(ModelObjectPtr(object));
+    m_dependencyGraph.activate(object);
+    Q_EMIT documentChanged(AddNotification(object));
+}
+
+void Document::detach(ModelObject* object)
+{
+    m_dependencyGraph.deactivate(object);
+    const int removed = m_objects.remove(ModelObjectPtr(object)) ? 1 : 0;
+    KAVOLINE_ASSERT(removed == 1);
+    Q_EMIT documentChanged(RemoveNotification(object));
+}
+
+void Document::notifyChange(ModelObject* object, const Symbol& propertyName)
+{
+    Q_EMIT documentChanged(ChangeNotification(object, propertyName));
+}
+
+void Document::forgetObject(ModelObject* object)
+{
+    m_dependencyGraph.removeObject(object);
+}
+
+} // namespace Kavoline

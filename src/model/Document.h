@@ -1,0 +1,136 @@
+#pragma once
+
+#include "model/DependencyGraph.h"
+#include "model/Factory.h"
+#include "model/ModelObject.h"
+#include "util/Symbol.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUndoStack>
+#include <QVariant>
+
+namespace Kavoline {
+
+class Command;
+class Notification;
+class QtModelTableAdapter;
+
+// One drawing: its attached objects, the factory that makes them, the
+// dependencies between them, the undo history and the open edit step.
+//
+// Every change goes through here. An edit is applied at once, recorded as a
+// child of the open step and announced through documentChanged; a step is
+// closed by pushing it onto the undo stack (endCommand) or dropped by reverting
+// it (abortCommand). A change made while no step is open becomes the open step.
+class Document : public QObject
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("model/Notification.h")
+    Q_PROPERTY(QString title READ getTitle WRITE setTitle)
+
+public:
+    Document();
+    ~Document() override;
+
+    virtual void initialize();
+
+    Factory& getFactory() { return m_factory; }
+    DependencyGraph& getDependencyGraph() { return m_dependencyGraph; }
+    const DependencyGraph& getDependencyGraph() const { return m_dependencyGraph; }
+    QUndoStack& getUndoStack() { return m_undoStack; }
+    QtModelTableAdapter* getTableModel() const { return m_tableModel; }
+
+    bool isEmpty() const { return m_objects.isEmpty(); }
+    QSet<ModelObjectPtr> getObjects() const { return m_objects; }
+    template <typename T> QList<T*> getObjectsOfType() const;
+    template <typename T> T* getFirstObjectOfType() const;
+
+    const QString& getTitle() const { return m_title; }
+    void setTitle(const QString& title);
+    QString getDisplayTitle() const;
+    const QFileInfo& getFileName() const { return m_fileName; }
+    bool hasFileName() const { return m_hasFileName; }
+    void setFileName(const QFileInfo& fileName);
+    void clearFileName();
+
+    bool isClean() const;
+    void setClean();
+    void clearUndoStack();
+    void setActive(bool active);
+
+    void beginCommand(const QString& text);
+    void endCommand();
+    void abortCommand();
+    bool isCommandOpen() const { return m_currentCommand != nullptr; }
+
+    // Called by ModelObject::addToDocument, removeFromDocument and setValue.
+    void add(ModelObject* object);
+    void remove(ModelObject* object);
+    void change(ModelObject* object, const Symbol& propertyName, const QVariant& value);
+
+    // Reverts any open step first: undoing under an open step would corrupt it.
+    void undo();
+    void redo();
+
+    // Called by ModelObject::attach, detach, applyValue and dispose.
+    void attach(ModelObject* object);
+    void detach(ModelObject* object);
+    void notifyChange(ModelObject* object, const Symbol& propertyName);
+    void forgetObject(ModelObject* object);
+
+    // True while history is replayed (undo, redo, reverting an open step):
+    // changes made then are applied and announced but not recorded.
+    bool isReplaying() const { return m_replaying; }
+
+Q_SIGNALS:
+    void titleChanged(Kavoline::Document* document);
+    void isCleanChanged(Kavoline::Document* document, bool clean);
+    void documentActivationChanging(bool active);
+    void documentChanged(const Kavoline::Notification& notification);
+
+public Q_SLOTS:
+    void onCleanChanged(bool clean);
+
+private:
+    friend class Command;
+
+    // Applies a new edit made as a child of the open step, or as the open step itself.
+    void record(Command* command);
+    void openStep(Command* step);
+
+    Factory m_factory;
+    Command* m_currentCommand = nullptr;
+    QSet<ModelObjectPtr> m_objects;
+    QString m_title;
+    QFileInfo m_fileName;
+    bool m_hasFileName = false;
+    QUndoStack m_undoStack;
+    DependencyGraph m_dependencyGraph;
+    QtModelTableAdapter* m_tableModel = nullptr;
+    bool m_replaying = false;
+};
+
+template <typename T> QList<T*> Document::getObjectsOfType() const
+{
+    QList<T*> result;
+    for (const ModelObjectPtr& object : m_objects) {
+        if (T* typed = qobject_cast<T*>(object.get()))
+            result.append(typed);
+    }
+    return result;
+}
+
+template <typename T> T* Document::getFirstObjectOfType() const
+{
+    for (const ModelObjectPtr& object : m_objects) {
+        if (T* typed = qobject_cast<T*>(object.get()))
+            return typed;
+    }
+    return nullptr;
+}
+
+} // namespace Kavoline

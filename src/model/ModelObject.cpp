@@ -1,0 +1,266 @@
+#include "model/ModelObject.h"
+
+#include "model/DependencyGraph.h"
+#include "model/Document.h"
+#include "model/Visitor.h"
+#include "util/Assert.h"
+#include "util/ScopedAssignment.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <QSet>
+
+namespace Kavoline {
+
+namespace {
+
+int g_nextObjectId = 0;
+
+// Tables that live until the process ends; objects may be destroyed by the
+// destructors of other statics, so these are never torn down.
+QHash<int, ModelObject*>& objectsById()
+{
+    static auto* table = new QHash<int, ModelObject*>;
+    return *table;
+}
+
+struct ConverterTables
+{
+    QHash<int, ModelObject::FromVariantConverter> fromVariant;
+    QHash<int, ModelObject::ToVariantConverter> toVariant;
+    QHash<int, ModelObject::FromListVariantConverter> fromListVariant;
+    QHash<int, ModelObject::ToListVariantConverter> toListVariant;
+    QSet<Symbol> objectTypes;
+    QSet<Symbol> objectListTypes;
+};
+
+ConverterTables& converters()
+{
+    static auto* tables = new ConverterTables;
+    return *tables;
+}
+
+int typeIdOf(const Symbol& typeName)
+{
+    return QMetaType::fromName(typeName.toString().toLatin1()).id();
+}
+
+} // namespace
+
+ModelObject::ModelObject(QObject* parent)
+    : QObject(parent)
+    , m_objectId(nextId())
+{
+    objectsById().insert(m_objectId, this);
+}
+
+ModelObject::~ModelObject()
+{
+    objectsById().remove(m_objectId);
+}
+
+void ModelObject::accept(Visitor& visitor)
+{
+    visitor.visit(this);
+}
+
+Document* ModelObject::getDocument() const
+{
+    return qobject_cast<Document*>(parent());
+}
+
+int ModelObject::nextId()
+{
+    return ++g_nextObjectId;
+}
+
+ModelObject* ModelObject::getById(int id)
+{
+    return objectsById().value(id, nullptr);
+}
+
+QVariant ModelObject::getValue(const Symbol& name) const
+{
+    return property(name.toString().toLatin1().constData());
+}
+
+void ModelObject::applyValue(const Symbol& name, const QVariant& value)
+{
+    // Qt would write a default value for an invalid one; an invalid value means
+    // "no value" here and changes nothing.
+    if (!value.isValid())
+        return;
+    setProperty(name.toString().toLatin1().constData(), value);
+    if (m_attached) {
+        if (Document* document = getDocument())
+            document->notifyChange(this, name);
+    }
+}
+
+void ModelObject::setValue(const Symbol& name, const QVariant& value)
+{
+    if (!value.isValid())
+        return;
+    Document* document = getDocument();
+    if (m_attached && document) {
+        document->change(this, name, value);
+        onValueChanged(name, value);
+    } else {
+        applyValue(name, value);
+    }
+}
+
+void ModelObject::addToDocument()
+{
+    if (m_attached)
+        return;
+    Document* document = getDocument();
+    KAVOLINE_ASSERT(document != nullptr);
+    document->add(this);
+}
+
+void ModelObject::removeFromDocument()
+{
+    if (!m_attached)
+        return;
+    Document* document = getDocument();
+    KAVOLINE_ASSERT(document != nullptr);
+    document->remove(this);
+    onRemoved();
+}
+
+void ModelObject::removeWithDependents()
+{
+    // An object already on the current removal path is part of a dependency
+    // cycle; it is removed when its own turn comes.
+    if (m_removingWithDependents)
+        return;
+    Document* document = getDocument();
+    if (!document || !m_attached)
+        return;
+    // Keep this object alive even if removing a dependent drops the last other reference.
+    const ModelObjectPtr self(this);
+    ScopedAssignment guard(m_removingWithDependents, true);
+    QList<ModelObjectPtr> dependents;
+    for (ModelObject* dependent : document->getDependencyGraph().getDependents(this))
+        dependents.append(ModelObjectPtr(dependent));
+    for (const ModelObjectPtr& dependent : dependents)
+        dependent->removeWithDependents();
+    removeFromDocument();
+}
+
+void ModelObject::attach()
+{
+    Document* document = getDocument();
+    KAVOLINE_ASSERT(document != nullptr);
+    m_attached = true;
+    document->attach(this);
+    onAttached();
+}
+
+void ModelObject::detach()
+{
+    Document* document = getDocument();
+    KAVOLINE_ASSERT(document != nullptr);
+    // The document's set may hold the last reference; the flag is cleared after it lets go.
+    const ModelObjectPtr keepAlive(this);
+    onDetaching();
+    document->detach(this);
+    m_attached = false;
+}
+
+// The local references carry the table names so that a failed assertion names the table.
+void ModelObject::registerConverters(int typeID, FromVariantConverter fromVariant, ToVariantConverter toVariant)
+{
+    auto& g_fromVariantConverters = converters().fromVariant;
+    auto& g_toVariantConverters = converters().toVariant;
+    KAVOLINE_ASSERT(!g_fromVariantConverters.contains(typeID));
+    KAVOLINE_ASSERT(!g_toVariantConverters.contains(typeID));
+    g_fromVariantConverters.insert(typeID, std::move(fromVariant));
+    g_toVariantConverters.insert(typeID, std::move(toVariant));
+    converters().objectTypes.insert(Symbol(QMetaType(typeID).name()));
+}
+
+void ModelObject::registerListConverters(int typeID, FromListVariantConverter fromVariant,
+                                         ToListVariantConverter toVariant)
+{
+    auto& g_fromListVariantConverters = converters().fromListVariant;
+    auto& g_toListVariantConverters = converters().toListVariant;
+    KAVOLINE_ASSERT(!g_fromListVariantConverters.contains(typeID));
+    KAVOLINE_ASSERT(!g_toListVariantConverters.contains(typeID));
+    g_fromListVariantConverters.insert(typeID, std::move(fromVariant));
+    g_toListVariantConverters.insert(typeID, std::move(toVariant));
+    converters().objectListTypes.insert(Symbol(QMetaType(typeID).name()));
+}
+
+bool ModelObject::isObjectListVariant(const QVariant& variant)
+{
+    return converters().fromListVariant.contains(variant.userType());
+}
+
+ModelObject* ModelObject::objectFromVariant(const QVariant& variant)
+{
+    const auto& g_fromVariantConverters = converters().fromVariant;
+    KAVOLINE_ASSERT(g_fromVariantConverters.contains(variant.userType()));
+    return g_fromVariantConverters.value(variant.userType())(variant);
+}
+
+QList<ModelObject*> ModelObject::objectListFromVariant(const QVariant& variant)
+{
+    const auto& g_fromListVariantConverters = converters().fromListVariant;
+    KAVOLINE_ASSERT(g_fromListVariantConverters.contains(variant.userType()));
+    return g_fromListVariantConverters.value(variant.userType())(variant);
+}
+
+QVariant ModelObject::objectToVariant(const Symbol& typeName, ModelObject* object)
+{
+    const auto& g_toVariantConverters = converters().toVariant;
+    const int typeID = typeIdOf(typeName);
+    KAVOLINE_ASSERT(g_toVariantConverters.contains( typeID ));
+    return g_toVariantConverters.value(typeID)(object);
+}
+
+QVariant ModelObject::objectListToVariant(const Symbol& typeName, const QList<ModelObject*>& objects)
+{
+    const auto& g_toListVariantConverters = converters().toListVariant;
+    const int typeID = typeIdOf(typeName);
+    KAVOLINE_ASSERT(g_toListVariantConverters.contains( typeID ));
+    return g_toListVariantConverters.value(typeID)(objects);
+}
+
+bool ModelObject::isObjectType(const Symbol& typeName)
+{
+    return converters().objectTypes.contains(typeName);
+}
+
+bool ModelObject::isObjectListType(const Symbol& typeName)
+{
+    return converters().objectListTypes.contains(typeName);
+}
+
+void ModelObject::dispose()
+{
+    m_disposing = true;
+    if (Document* document = getDocument())
+        document->forgetObject(this);
+    delete this;
+}
+
+void ModelObject::onValueChanged(const Symbol&, const QVariant&) {}
+void ModelObject::onAttached() {}
+void ModelObject::onDetaching() {}
+void ModelObject::onRemoved() {}
+
+void intrusive_ptr_add_ref(ModelObject* object)
+{
+    ++object->m_refCount;
+}
+
+void intrusive_ptr_release(ModelObject* object)
+{
+    KAVOLINE_ASSERT(object->m_refCount > 0);
+    if (--object->m_refCount == 0 && !object->m_disposing)
+        object->dispose();
+}
+
+} // namespace Kavoline

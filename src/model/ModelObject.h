@@ -1,0 +1,103 @@
+#pragma once
+
+#include "util/Symbol.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <functional>
+
+namespace Kavoline {
+
+class Document;
+class Visitor;
+
+// Base of every object a document holds. Objects are reference counted through
+// intrusive pointers and delete themselves when the last reference goes. While
+// attached, every property change is an undoable command of the document's open
+// edit step; while not attached it is a plain write.
+class ModelObject : public QObject
+{
+    Q_OBJECT
+
+public:
+    using FromVariantConverter = std::function<ModelObject*(const QVariant&)>;
+    using ToVariantConverter = std::function<QVariant(ModelObject*)>;
+    using FromListVariantConverter = std::function<QList<ModelObject*>(const QVariant&)>;
+    using ToListVariantConverter = std::function<QVariant(const QList<ModelObject*>&)>;
+
+    explicit ModelObject(QObject* parent);
+    ~ModelObject() override;
+
+    virtual Symbol getTypeName() const = 0;
+    virtual void accept(Visitor& visitor);
+
+    Document* getDocument() const;
+    int getId() const { return m_objectId; }
+    bool isAttached() const { return m_attached; }
+
+    static int nextId();
+    static ModelObject* getById(int id);
+
+    QVariant getValue(const Symbol& name) const;
+    // Writes the property through its raw writer and announces it; records nothing.
+    void applyValue(const Symbol& name, const QVariant& value);
+    // The undoable change: recorded in the open step while attached.
+    void setValue(const Symbol& name, const QVariant& value);
+
+    void addToDocument();
+    void removeFromDocument();
+    void removeWithDependents();
+
+    // Reached only through the add and remove commands.
+    void attach();
+    void detach();
+
+    static void registerConverters(int typeID, FromVariantConverter fromVariant, ToVariantConverter toVariant);
+    static void registerListConverters(int typeID, FromListVariantConverter fromVariant,
+                                       ToListVariantConverter toVariant);
+    static bool isObjectListVariant(const QVariant& variant);
+    static ModelObject* objectFromVariant(const QVariant& variant);
+    static QList<ModelObject*> objectListFromVariant(const QVariant& variant);
+    static QVariant objectToVariant(const Symbol& typeName, ModelObject* object);
+    static QVariant objectListToVariant(const Symbol& typeName, const QList<ModelObject*>& objects);
+    static bool isObjectType(const Symbol& typeName);
+    static bool isObjectListType(const Symbol& typeName);
+
+protected:
+    virtual void dispose();
+    virtual void onValueChanged(const Symbol& name, const QVariant& value);
+    virtual void onAttached();
+    virtual void onDetaching();
+    virtual void onRemoved();
+
+private:
+    friend class Document;
+    friend void intrusive_ptr_add_ref(ModelObject* object);
+    friend void intrusive_ptr_release(ModelObject* object);
+
+    int m_refCount = 0;
+    bool m_attached = false;
+    int m_objectId;
+    // Set once the last reference has gone: a reference taken while the object
+    // is being destroyed must not bring it back or destroy it a second time.
+    bool m_disposing = false;
+    // Guards removeWithDependents against dependency cycles.
+    bool m_removingWithDependents = false;
+};
+
+void intrusive_ptr_add_ref(ModelObject* object);
+void intrusive_ptr_release(ModelObject* object);
+
+using ModelObjectPtr = boost::intrusive_ptr<ModelObject>;
+
+// Sets and hashes of intrusive pointers are sets of object identities.
+template <typename T> size_t qHash(const boost::intrusive_ptr<T>& pointer, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<const void*>(pointer.get()), seed);
+}
+
+} // namespace Kavoline

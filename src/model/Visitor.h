@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Kavoline {
+
+class ModelObject;
+
+// Chooses an operation by the concrete class of a model object. There is one
+// visit operation per model class; each one that a subclass does not override
+// forwards to the operation of the class's base class, so a visitor overrides
+// only the levels it cares about. Model classes add their operation here as
+// they are introduced, defaulting to their base class's.
+class Visitor
+{
+public:
+    Visitor();
+    virtual ~Visitor();
+
+    // Starts a visit: the object calls the operation of its own class.
+    void dispatch(ModelObject* object);
+
+    virtual void visit(ModelObject* object);
+};
+
+} // namespace Kavoline

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Kavoline {
+
+// Reports a broken invariant on standard error and stops the program.
+[[noreturn]] void assertionFailed(const char* expression, const char* file, int line);
+
+} // namespace Kavoline
+
+// Active in every build type. The expression is always evaluated, so calls whose
+// result must hold (connections among them) can be asserted directly.
+#define KAVOLINE_ASSERT(expression)                                                                                    \
+    ((expression) ? static_cast<void>(0) : ::Kavoline::assertionFailed(#expression, __FILE__, __LINE__))
