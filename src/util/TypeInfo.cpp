@@ -1,0 +1,313 @@
+#include "util/TypeInfo.h"
+
+#include "model/ModelObject.h"
+#include "model/kavoline/SceneType.h"
+#include "model/kavoline/Units.h"
+#include "util/Assert.h"
+#include "util/Corner.h"
+#include "util/Exception.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QMetaEnum>
+#include <QPointF>
+#include <QSizeF>
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+
+namespace Kavoline {
+
+namespace {
+
+const Symbol& boolName()
+{
+    static const Symbol name("bool");
+    return name;
+}
+
+const Symbol& doubleName()
+{
+    static const Symbol name("double");
+    return name;
+}
+
+const Symbol& stringName()
+{
+    static const Symbol name("string");
+    return name;
+}
+
+const Symbol& pointFName()
+{
+    static const Symbol name("pointF");
+    return name;
+}
+
+const Symbol& sizeFName()
+{
+    static const Symbol name("sizeF");
+    return name;
+}
+
+const Symbol& colorName()
+{
+    static const Symbol name("color");
+    return name;
+}
+
+const Symbol& iconName()
+{
+    static const Symbol name("icon");
+    return name;
+}
+
+const Symbol& sceneTypeName()
+{
+    static const Symbol name("Kavoline::SceneType::Enum");
+    return name;
+}
+
+const Symbol& unitsTypeName()
+{
+    static const Symbol name("Kavoline::Units::Type");
+    return name;
+}
+
+const Symbol& cornerName()
+{
+    static const Symbol name("Kavoline::Corner::Enum");
+    return name;
+}
+
+const QString& trueText()
+{
+    static const QString text = QStringLiteral("true");
+    return text;
+}
+
+const QString& falseText()
+{
+    static const QString text = QStringLiteral("false");
+    return text;
+}
+
+// The enumeration named `name` in the meta-object of Holder, looked up once.
+template <typename Holder> QMetaEnum holderEnum(const char* name)
+{
+    static const int enumIndex = Holder::staticMetaObject.indexOfEnumerator(name);
+    KAVOLINE_ASSERT(enumIndex >= 0);
+    return Holder::staticMetaObject.enumerator(enumIndex);
+}
+
+[[noreturn]] void throwParseError(const char* type)
+{
+    throw Exception() << tag_type_parse(type);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A number of a value text. Infinity and NaN are refused: the geometry has no
+// use for them, and such a value would poison every computation it reaches.
+std::optional<double> readNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Two numbers separated by a comma, as points and sizes are written.
+std::optional<QPointF> readNumberPair(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<double> first = readNumber(parts.at(0));
+    const std::optional<double> second = readNumber(parts.at(1));
+    if (!first || !second)
+        return std::nullopt;
+    return QPointF(*first, *second);
+}
+
+QVariant readBool(const QString& text)
+{
+    const QString lowered = text.toLower();
+    if (lowered == trueText())
+        return QVariant(true);
+    if (lowered == falseText())
+        return QVariant(false);
+    throwParseError("bool");
+}
+
+QVariant readDouble(const QString& text)
+{
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        throwParseError("double");
+    return QVariant(*value);
+}
+
+QVariant readPointF(const QString& text)
+{
+    const std::optional<QPointF> pair = readNumberPair(text);
+    if (!pair)
+        throwParseError("QPointF");
+    return QVariant(*pair);
+}
+
+QVariant readSizeF(const QString& text)
+{
+    const std::optional<QPointF> pair = readNumberPair(text);
+    if (!pair)
+        throwParseError("QSizeF");
+    return QVariant(QSizeF(pair->x(), pair->y()));
+}
+
+QVariant readColor(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (parts.size() != 3 && parts.size() != 4)
+        throwParseError("color");
+    int components[4] = {0, 0, 0, 255};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        // toInt accepts blanks around the number, as hand-written colours have them.
+        components[i] = parts.at(i).toInt(&ok, 10);
+        if (!ok)
+            throwParseError("QColor");
+    }
+    QColor color;
+    color.setRgb(components[0], components[1], components[2], 255);
+    if (parts.size() == 4)
+        color.setAlpha(components[3]);
+    return QVariant(color);
+}
+
+template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, const QString& text)
+{
+    const int value = holderEnum<Holder>(enumName).keyToValue(text.toLatin1().constData());
+    return QVariant::fromValue(static_cast<EnumType>(value));
+}
+
+template <typename Holder, typename EnumType> QString enumText(const char* enumName, const QVariant& value)
+{
+    const int number = static_cast<int>(value.value<EnumType>());
+    return QString::fromLatin1(holderEnum<Holder>(enumName).valueToKey(number));
+}
+
+QString objectListText(const QVariant& value)
+{
+    QStringList ids;
+    const QList<ModelObject*> objects = ModelObject::objectListFromVariant(value);
+    for (const ModelObject* object : objects)
+        ids.append(QString::number(object->getId()));
+    return ids.join(QLatin1Char(','));
+}
+
+QString objectText(const QVariant& value)
+{
+    const ModelObject* object = ModelObject::objectFromVariant(value);
+    return object ? QString::number(object->getId()) : QStringLiteral("0");
+}
+
+} // namespace
+
+Symbol TypeInfo::typeName(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return boolName();
+    case QMetaType::Double:
+        return doubleName();
+    case QMetaType::QString:
+        return stringName();
+    case QMetaType::QSizeF:
+        return sizeFName();
+    case QMetaType::QPointF:
+        return pointFName();
+    case QMetaType::QColor:
+        return colorName();
+    case QMetaType::QIcon:
+        return iconName();
+    default:
+        break;
+    }
+    if (!value.isValid())
+        return Symbol();
+    if (QMetaType::isRegistered(value.userType()))
+        return Symbol(value.typeName());
+    throw Exception() << tag_unnown_type("Unknown type");
+}
+
+QString TypeInfo::toString(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? trueText() : falseText();
+    case QMetaType::Double:
+        return numberText(value.toDouble());
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QSizeF: {
+        const QSizeF size = value.toSizeF();
+        return QStringLiteral("%1,%2").arg(numberText(size.width()), numberText(size.height()));
+    }
+    case QMetaType::QPointF: {
+        const QPointF point = value.toPointF();
+        return QStringLiteral("%1,%2").arg(numberText(point.x()), numberText(point.y()));
+    }
+    case QMetaType::QColor: {
+        const QColor color = value.value<QColor>();
+        return QStringLiteral("%1,%2,%3,%4")
+            .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
+                 QString::number(color.alpha()));
+    }
+    default:
+        break;
+    }
+    const int type = value.userType();
+    if (!QMetaType::isRegistered(type))
+        throw Exception() << tag_unnown_type("Cannot serialize this type to a string");
+    if (type == QMetaType::fromType<SceneType::Enum>().id())
+        return enumText<SceneType, SceneType::Enum>("Enum", value);
+    if (type == QMetaType::fromType<Units::Type>().id())
+        return enumText<Units, Units::Type>("Type", value);
+    if (type == QMetaType::fromType<Corner::Enum>().id())
+        return enumText<Corner, Corner::Enum>("Enum", value);
+    if (ModelObject::isObjectListVariant(value))
+        return objectListText(value);
+    return objectText(value);
+}
+
+QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)
+{
+    if (typeName == pointFName())
+        return readPointF(text);
+    if (typeName == sizeFName())
+        return readSizeF(text);
+    if (typeName == doubleName())
+        return readDouble(text);
+    if (typeName == boolName())
+        return readBool(text);
+    if (typeName == stringName())
+        return QVariant(text);
+    if (typeName == colorName())
+        return readColor(text);
+    if (typeName == iconName())
+        return QVariant(QIcon(text));
+    if (typeName == sceneTypeName())
+        return readEnum<SceneType, SceneType::Enum>("Enum", text);
+    if (typeName == unitsTypeName())
+        return readEnum<Units, Units::Type>("Type", text);
+    if (typeName == cornerName())
+        return readEnum<Corner, Corner::Enum>("Enum", text);
+    return QVariant();
+}
+
+} // namespace Kavoline

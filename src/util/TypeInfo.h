@@ -1,0 +1,25 @@
+#pragma once
+
+#include "util/Symbol.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace Kavoline {
+
+// The one text form of values: a value in a QVariant becomes a type name and
+// a text, and a type name with a text becomes a value again. Files, the
+// configuration and the property views all go through it.
+class TypeInfo
+{
+public:
+    // Throws Exception with tag_unnown_type for a type the meta-type system does not know.
+    static Symbol typeName(const QVariant& value);
+    // Throws Exception with tag_unnown_type for a type the meta-type system does not know.
+    static QString toString(const QVariant& value);
+    // Throws Exception with tag_type_parse for a text that does not read as
+    // the named type; an unknown type name gives an invalid QVariant.
+    static QVariant fromString(const Symbol& typeName, const QString& text);
+};
+
+} // namespace Kavoline

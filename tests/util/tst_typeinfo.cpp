@@ -1,0 +1,358 @@
+#include "common/DeathTest.h"
+#include "model/ModelObject.h"
+#include "model/kavoline/SceneType.h"
+#include "model/kavoline/Units.h"
+#include "util/Corner.h"
+#include "util/Exception.h"
+#include "util/TypeInfo.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPointF>
+#include <QSizeF>
+#include <QTest>
+
+#include <boost/exception/get_error_info.hpp>
+
+#include <string>
+
+namespace Kavoline {
+
+// A model object type of its own, registered with the converters as the
+// program registers its object types.
+class Probe : public ModelObject
+{
+    Q_OBJECT
+
+public:
+    Probe()
+        : ModelObject(nullptr)
+    {
+    }
+
+    Symbol getTypeName() const override
+    {
+        static const Symbol name("Probe");
+        return name;
+    }
+};
+
+} // namespace Kavoline
+
+using namespace Kavoline;
+
+namespace {
+
+QVariant probeVariant(ModelObject* object)
+{
+    return QVariant::fromValue(static_cast<Probe*>(object));
+}
+
+QVariant probeListVariant(const QList<ModelObject*>& objects)
+{
+    QList<Probe*> probes;
+    for (ModelObject* object : objects)
+        probes.append(static_cast<Probe*>(object));
+    return QVariant::fromValue(probes);
+}
+
+QList<ModelObject*> probesFromVariant(const QVariant& value)
+{
+    QList<ModelObject*> objects;
+    const QList<Probe*> probes = value.value<QList<Probe*>>();
+    for (Probe* probe : probes)
+        objects.append(probe);
+    return objects;
+}
+
+// Runs `body` and returns the error information it threw, failing the test when it threw none.
+template <typename Body> std::optional<Exception> thrownBy(Body body)
+{
+    try {
+        body();
+    } catch (const Exception& exception) {
+        return exception;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestTypeInfo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void metaTypeNames_data();
+    void metaTypeNames();
+
+    void typeName_data();
+    void typeName();
+
+    void toString_data();
+    void toString();
+
+    void fromString_data();
+    void fromString();
+    void iconFromPath();
+    void colorComponentOutOfRangeIsNoError();
+
+    void unreadableTextThrows_data();
+    void unreadableTextThrows();
+
+    void writtenTextReadsBack_data();
+    void writtenTextReadsBack();
+
+    void objectReferences();
+    void valueWithoutTextForm();
+};
+
+void TestTypeInfo::initTestCase()
+{
+    ModelObject::registerConverters(
+        QMetaType::fromType<Probe*>().id(), [](const QVariant& value) -> ModelObject* { return value.value<Probe*>(); },
+        probeVariant);
+    ModelObject::registerListConverters(QMetaType::fromType<QList<Probe*>>().id(), probesFromVariant,
+                                        probeListVariant);
+}
+
+void TestTypeInfo::metaTypeNames_data()
+{
+    QTest::addColumn<QMetaType>("type");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("scene type") << QMetaType::fromType<SceneType::Enum>() << QByteArray("Kavoline::SceneType::Enum");
+    QTest::newRow("units") << QMetaType::fromType<Units::Type>() << QByteArray("Kavoline::Units::Type");
+    QTest::newRow("corner") << QMetaType::fromType<Corner::Enum>() << QByteArray("Kavoline::Corner::Enum");
+    QTest::newRow("object") << QMetaType::fromType<Probe*>() << QByteArray("Kavoline::Probe*");
+    QTest::newRow("object list") << QMetaType::fromType<QList<Probe*>>() << QByteArray("QList<Kavoline::Probe*>");
+}
+
+void TestTypeInfo::metaTypeNames()
+{
+    QFETCH(QMetaType, type);
+    QFETCH(QByteArray, name);
+    QCOMPARE(QByteArray(type.name()), name);
+    // Files name types by these names: once registered (the program does so
+    // at start-up), the name finds the type again.
+    QVERIFY(type.id() > 0);
+    QCOMPARE(QMetaType::fromName(name), type);
+}
+
+void TestTypeInfo::typeName_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bool") << QVariant(false) << QStringLiteral("bool");
+    QTest::newRow("double") << QVariant(1.5) << QStringLiteral("double");
+    QTest::newRow("string") << QVariant(QStringLiteral("x")) << QStringLiteral("string");
+    QTest::newRow("sizeF") << QVariant(QSizeF(1, 2)) << QStringLiteral("sizeF");
+    QTest::newRow("pointF") << QVariant(QPointF(1, 2)) << QStringLiteral("pointF");
+    QTest::newRow("color") << QVariant(QColor(Qt::red)) << QStringLiteral("color");
+    QTest::newRow("icon") << QVariant(QIcon()) << QStringLiteral("icon");
+    QTest::newRow("int") << QVariant(3) << QStringLiteral("int");
+    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force)
+                                << QStringLiteral("Kavoline::SceneType::Enum");
+    QTest::newRow("object") << QVariant::fromValue(static_cast<Probe*>(nullptr)) << QStringLiteral("Kavoline::Probe*");
+    QTest::newRow("object list") << QVariant::fromValue(QList<Probe*>()) << QStringLiteral("QList<Kavoline::Probe*>");
+    QTest::newRow("invalid") << QVariant() << QString();
+}
+
+void TestTypeInfo::typeName()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, name);
+    const Symbol symbol = TypeInfo::typeName(value);
+    QCOMPARE(symbol, Symbol(name));
+    QCOMPARE(symbol.toString(), name);
+}
+
+void TestTypeInfo::toString_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("true") << QVariant(true) << QStringLiteral("true");
+    QTest::newRow("false") << QVariant(false) << QStringLiteral("false");
+    QTest::newRow("six significant digits") << QVariant(123.4567) << QStringLiteral("123.457");
+    QTest::newRow("whole number") << QVariant(500.0) << QStringLiteral("500");
+    QTest::newRow("fraction") << QVariant(0.5) << QStringLiteral("0.5");
+    QTest::newRow("negative fraction") << QVariant(-0.25) << QStringLiteral("-0.25");
+    QTest::newRow("large") << QVariant(1234567.0) << QStringLiteral("1.23457e+06");
+    QTest::newRow("small") << QVariant(0.00001) << QStringLiteral("1e-05");
+    QTest::newRow("string") << QVariant(QStringLiteral("a, b")) << QStringLiteral("a, b");
+    QTest::newRow("empty string") << QVariant(QString()) << QString();
+    QTest::newRow("point") << QVariant(QPointF(500, 50)) << QStringLiteral("500,50");
+    QTest::newRow("point with fractions") << QVariant(QPointF(-1.23456789, 1e10)) << QStringLiteral("-1.23457,1e+10");
+    QTest::newRow("size") << QVariant(QSizeF(300, 400.5)) << QStringLiteral("300,400.5");
+    QTest::newRow("color") << QVariant(QColor(149, 179, 247, 255)) << QStringLiteral("149,179,247,255");
+    QTest::newRow("transparent color") << QVariant(QColor(0, 10, 200, 0)) << QStringLiteral("0,10,200,0");
+    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force) << QStringLiteral("Force");
+    QTest::newRow("units") << QVariant::fromValue(Units::Kilonewtons) << QStringLiteral("Kilonewtons");
+    QTest::newRow("corner") << QVariant::fromValue(Corner::BottomLeft) << QStringLiteral("BottomLeft");
+    QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<SceneType::Enum>(5)) << QString();
+}
+
+void TestTypeInfo::toString()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(TypeInfo::toString(value), text);
+}
+
+void TestTypeInfo::fromString_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("bool upper case") << "bool" << "TRUE" << QVariant(true);
+    QTest::newRow("bool mixed case") << "bool" << "FaLsE" << QVariant(false);
+    QTest::newRow("double") << "double" << "123.457" << QVariant(123.457);
+    QTest::newRow("double exponent") << "double" << "-1.5e3" << QVariant(-1500.0);
+    QTest::newRow("largest double") << "double" << "1.7976931348623157e308" << QVariant(1.7976931348623157e308);
+    QTest::newRow("string") << "string" << "x,y" << QVariant(QStringLiteral("x,y"));
+    QTest::newRow("point") << "pointF" << "500,50" << QVariant(QPointF(500, 50));
+    QTest::newRow("point with fractions") << "pointF" << "-0.5,1e-3" << QVariant(QPointF(-0.5, 0.001));
+    QTest::newRow("size") << "sizeF" << "300,400" << QVariant(QSizeF(300, 400));
+    QTest::newRow("color with alpha") << "color" << "64,64,64,128" << QVariant(QColor(64, 64, 64, 128));
+    QTest::newRow("color with blanks") << "color" << "84, 76, 9" << QVariant(QColor(84, 76, 9, 255));
+    QTest::newRow("color with blanks and alpha")
+        << "color" << "149, 179, 247, 255" << QVariant(QColor(149, 179, 247, 255));
+    QTest::newRow("scene type") << "Kavoline::SceneType::Enum" << "Force" << QVariant::fromValue(SceneType::Force);
+    QTest::newRow("scene type in lower case")
+        << "Kavoline::SceneType::Enum" << "force" << QVariant::fromValue(static_cast<SceneType::Enum>(-1));
+    QTest::newRow("units") << "Kavoline::Units::Type" << "Meters" << QVariant::fromValue(Units::Meters);
+    QTest::newRow("unknown unit") << "Kavoline::Units::Type" << "Furlongs"
+                                  << QVariant::fromValue(static_cast<Units::Type>(-1));
+    QTest::newRow("corner") << "Kavoline::Corner::Enum" << "TopRight" << QVariant::fromValue(Corner::TopRight);
+    QTest::newRow("int") << "int" << "5" << QVariant();
+    QTest::newRow("unknown type name") << "matrix" << "1,2" << QVariant();
+    QTest::newRow("type names are case sensitive") << "Double" << "1" << QVariant();
+    QTest::newRow("no type name") << "" << "1" << QVariant();
+}
+
+void TestTypeInfo::fromString()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    const QVariant result = TypeInfo::fromString(Symbol(type), text);
+    QCOMPARE(result.metaType(), value.metaType());
+    QCOMPARE(result, value);
+}
+
+void TestTypeInfo::iconFromPath()
+{
+    const QVariant result = TypeInfo::fromString(Symbol("icon"), QStringLiteral(":/no/such/image.png"));
+    QCOMPARE(result.typeId(), int(QMetaType::QIcon));
+}
+
+void TestTypeInfo::colorComponentOutOfRangeIsNoError()
+{
+    // Whatever QColor makes of it; only the text must have read.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QColor::setRgb")));
+    const QVariant result = TypeInfo::fromString(Symbol("color"), QStringLiteral("300,0,0"));
+    QCOMPARE(result.typeId(), int(QMetaType::QColor));
+}
+
+void TestTypeInfo::unreadableTextThrows_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("parseTag");
+    QTest::newRow("bool as number") << "bool" << "1" << "bool";
+    QTest::newRow("bool with blanks") << "bool" << " true" << "bool";
+    QTest::newRow("bool empty") << "bool" << "" << "bool";
+    QTest::newRow("double word") << "double" << "abc" << "double";
+    QTest::newRow("double empty") << "double" << "" << "double";
+    QTest::newRow("double with unit") << "double" << "1.5cm" << "double";
+    QTest::newRow("double nan") << "double" << "nan" << "double";
+    QTest::newRow("double inf") << "double" << "inf" << "double";
+    QTest::newRow("double -inf") << "double" << "-inf" << "double";
+    QTest::newRow("double overflow") << "double" << "1e999" << "double";
+    QTest::newRow("point one number") << "pointF" << "500" << "QPointF";
+    QTest::newRow("point three numbers") << "pointF" << "1,2,3" << "QPointF";
+    QTest::newRow("point empty") << "pointF" << "" << "QPointF";
+    QTest::newRow("point empty part") << "pointF" << "1," << "QPointF";
+    QTest::newRow("point word") << "pointF" << "a,2" << "QPointF";
+    QTest::newRow("point nan") << "pointF" << "nan,1" << "QPointF";
+    QTest::newRow("point inf") << "pointF" << "1,inf" << "QPointF";
+    QTest::newRow("point overflow") << "pointF" << "1e400,0" << "QPointF";
+    QTest::newRow("size one number") << "sizeF" << "300" << "QSizeF";
+    QTest::newRow("size word") << "sizeF" << "300,x" << "QSizeF";
+    QTest::newRow("size inf") << "sizeF" << "-inf,1" << "QSizeF";
+    QTest::newRow("size nan") << "sizeF" << "1,NaN" << "QSizeF";
+    QTest::newRow("color two parts") << "color" << "1,2" << "color";
+    QTest::newRow("color five parts") << "color" << "1,2,3,4,5" << "color";
+    QTest::newRow("color empty") << "color" << "" << "color";
+    QTest::newRow("color letter") << "color" << "1,x,3" << "QColor";
+    QTest::newRow("color empty part") << "color" << "1,,3" << "QColor";
+    QTest::newRow("color fraction") << "color" << "1.5,2,3" << "QColor";
+    QTest::newRow("color alpha letter") << "color" << "1,2,3,x" << "QColor";
+}
+
+void TestTypeInfo::unreadableTextThrows()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(QString, parseTag);
+    const std::optional<Exception> exception = thrownBy([&] { TypeInfo::fromString(Symbol(type), text); });
+    QVERIFY2(exception, "no exception");
+    const std::string* tag = boost::get_error_info<tag_type_parse>(*exception);
+    QVERIFY(tag);
+    QCOMPARE(QString::fromStdString(*tag), parseTag);
+    // The readers add the position; the parser adds nothing else.
+    QVERIFY(!boost::get_error_info<tag_xml_line>(*exception));
+    QVERIFY(!boost::get_error_info<tag_unnown_type>(*exception));
+}
+
+void TestTypeInfo::writtenTextReadsBack_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("double rounded") << QVariant(123.4567) << QVariant(123.457);
+    QTest::newRow("double tiny") << QVariant(-2.5e-12) << QVariant(-2.5e-12);
+    QTest::newRow("point") << QVariant(QPointF(1e10, -0.125)) << QVariant(QPointF(1e10, -0.125));
+    QTest::newRow("size") << QVariant(QSizeF(0.1, 1234.5)) << QVariant(QSizeF(0.1, 1234.5));
+    QTest::newRow("color") << QVariant(QColor(1, 2, 3, 4)) << QVariant(QColor(1, 2, 3, 4));
+    QTest::newRow("bool") << QVariant(true) << QVariant(true);
+    QTest::newRow("units") << QVariant::fromValue(Units::Pounds) << QVariant::fromValue(Units::Pounds);
+    QTest::newRow("corner") << QVariant::fromValue(Corner::TopLeft) << QVariant::fromValue(Corner::TopLeft);
+}
+
+void TestTypeInfo::writtenTextReadsBack()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    const QVariant result = TypeInfo::fromString(TypeInfo::typeName(value), TypeInfo::toString(value));
+    QCOMPARE(result, expected);
+}
+
+void TestTypeInfo::objectReferences()
+{
+    const boost::intrusive_ptr<Probe> first(new Probe);
+    const boost::intrusive_ptr<Probe> second(new Probe);
+    const QString firstId = QString::number(first->getId());
+    const QString secondId = QString::number(second->getId());
+
+    QCOMPARE(TypeInfo::toString(QVariant::fromValue(first.get())), firstId);
+    QCOMPARE(TypeInfo::toString(QVariant::fromValue(static_cast<Probe*>(nullptr))), QStringLiteral("0"));
+    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>{second.get(), first.get()})),
+             secondId + QLatin1Char(',') + firstId);
+    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>{first.get()})), firstId);
+    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>())), QString());
+    // References are resolved by the document reader, not here.
+    QCOMPARE(TypeInfo::fromString(Symbol("Kavoline::Probe*"), firstId), QVariant());
+}
+
+void TestTypeInfo::valueWithoutTextForm()
+{
+    const std::optional<Exception> invalid = thrownBy([] { TypeInfo::toString(QVariant()); });
+    QVERIFY(invalid);
+    QCOMPARE(*boost::get_error_info<tag_unnown_type>(*invalid), std::string("Cannot serialize this type to a string"));
+    // A registered type that is no model object is a caller's mistake.
+    KAVOLINE_EXPECT_ASSERTION(TypeInfo::toString(QVariant(7)), "g_fromVariantConverters.contains(variant.userType())");
+}
+
+QTEST_MAIN(TestTypeInfo)
+#include "tst_typeinfo.moc"
