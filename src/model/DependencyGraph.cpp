@@ -27,7 +27,8 @@ void forEachActive(const Index& index, ModelObject* object, OtherEnd otherEnd, V
     }
 }
 
-template <typename Index> QList<ModelObject*> directNeighbours(const Index& index, ModelObject* object, OtherEnd otherEnd)
+template <typename Index>
+QList<ModelObject*> directNeighbours(const Index& index, ModelObject* object, OtherEnd otherEnd)
 {
     QList<ModelObject*> result;
     if (object)

@@ -2,7 +2,12 @@
 
 namespace Kavoline {
 
+class Element;
+class ForcePolygon;
+class Grid;
+class ModelData;
 class ModelObject;
+class Scale;
 
 // Chooses an operation by the concrete class of a model object. There is one
 // visit operation per model class; each one that a subclass does not override
@@ -19,6 +24,11 @@ public:
     void dispatch(ModelObject* object);
 
     virtual void visit(ModelObject* object);
+    virtual void visit(Element* element);
+    virtual void visit(Grid* grid);
+    virtual void visit(Scale* scale);
+    virtual void visit(ForcePolygon* forcePolygon);
+    virtual void visit(ModelData* modelData);
 };
 
 } // namespace Kavoline

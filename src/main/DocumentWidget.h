@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Kavoline {
+
+class Document;
+
+// The page of one document's tab: the document's form view, filling the page.
+class DocumentWidget : public QWidget
+{
+public:
+    // Made without a parent: the tab widget adopts the page.
+    explicit DocumentWidget(Document* document);
+
+    Document* getDocument() const { return m_document; }
+
+private:
+    Document* m_document;
+};
+
+} // namespace Kavoline

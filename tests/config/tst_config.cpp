@@ -1,0 +1,516 @@
+#include "common/ErrorCatcher.h"
+
+#include "config/Config.h"
+#include "config/ConfigReader.h"
+#include "config/Resources.h"
+#include "main/MainFactory.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+// Objects that log every write of their property `log`, to watch the order
+// in which bundles apply along a class chain.
+class LogTarget : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString log READ lastEntry WRITE appendEntry)
+    Q_PROPERTY(QString text READ getText WRITE setText)
+
+public:
+    QString lastEntry() const { return entries.isEmpty() ? QString() : entries.last(); }
+    void appendEntry(const QString& entry) { entries.append(entry); }
+    QString getText() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+
+    QStringList entries;
+
+private:
+    QString m_text = QStringLiteral("unchanged");
+};
+
+class DerivedLogTarget : public LogTarget
+{
+    Q_OBJECT
+};
+
+// Made by the configuration file's "construct" elements.
+class ConstructedThing : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double weight READ getWeight WRITE setWeight)
+
+public:
+    double getWeight() const { return m_weight; }
+    void setWeight(double weight) { m_weight = weight; }
+
+private:
+    double m_weight = 0;
+};
+
+namespace {
+
+bool readInto(Config& config, const QByteArray& xml)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    return ConfigReader().read(&buffer, &config);
+}
+
+QByteArray configFile(const QByteArray& body)
+{
+    return "<config version=\"1.0\">\n" + body + "</config>\n";
+}
+
+struct ActionBundle
+{
+    const char* instance;
+    const char* icon;
+    const char* text;
+    const char* shortcut;
+    const char* statusTip;
+    const char* flag; // "enabled" or "checkable", or null
+    bool flagValue;
+};
+
+// The action bundles of the built-in file, in its order.
+const QList<ActionBundle>& actionBundles()
+{
+    static const QList<ActionBundle> bundles = {
+        {"New", "new.png", "&New", nullptr, "Create a new file", nullptr, false},
+        {"Open", "open.png", "&Open...", nullptr, "Open an existing file", nullptr, false},
+        {"Save", "save.png", "&Save", nullptr, "Save the document to disk", "enabled", false},
+        {"SaveAs", nullptr, "Save &As...", nullptr, "Save the document under a new name", nullptr, false},
+        {"Exit", nullptr, "E&xit", "Ctrl+Q", "Exit the application", nullptr, false},
+        {"Cut", "cut.png", "Cu&t", nullptr, "Cut the current selection's contents to the clipboard", "enabled", false},
+        {"Copy", "copy.png", "&Copy", nullptr, "Copy the current selection's contents to the clipboard", "enabled",
+         false},
+        {"Paste", "paste.png", "&Paste", nullptr, "Paste the clipboard's contents into the current selection",
+         "enabled", false},
+        {"About", nullptr, "&About", nullptr, "Show the application's About box", nullptr, false},
+        {"Undo", "undo.png", "&Undo", "Ctrl+Z", "Undo the last action", nullptr, false},
+        {"Redo", "redo.png", "&Redo", "Ctrl+Y", "Redo the last action undone", nullptr, false},
+        {"Grid", "grid.png", "&Grid", nullptr, "Toggle grid", "checkable", true},
+        {"Scale", "scale.png", "Graphical scale", nullptr, "Toggle graphical scale", "checkable", true},
+        {"Arrow tool", "arrow.png", "Arrow tool", nullptr, "Move things around", "checkable", true},
+        {"Delete tool", "delete.png", "Delete tool", nullptr, "Remove items", "checkable", true},
+        {"Add point", "point.png", "Add point", nullptr, "Add points to the form", "checkable", true},
+        {"Add member", "member.png", "Add member", nullptr, "Add members to the form", "checkable", true},
+        {"Add load", "load.png", "Add load", nullptr, "Add loads to the form", "checkable", true},
+        {"Add measure", "ruler.png", "Add measurement", nullptr, "Adds a measurement to the diagram", "checkable",
+         true},
+        {"Add label", "label.png", "Add label", nullptr, "Add free text or add a label to an element", "checkable",
+         true},
+        {"Add parallel", "parallel.png", "Add parallel", nullptr, "Add a parallel to a linear element", "checkable",
+         true},
+        {"Clip line", "clip.png", "Clip line", nullptr, "Clip a line to a finite endpoint.", "checkable", true},
+        {"Show force polygon", "forcePolygon.png", "Force polygon", nullptr, "Toggle visibility of the force polygon",
+         "checkable", true},
+        {"Extend line", "extend.png", "Extend line", nullptr, "Extend a line infinitely in one direction.",
+         "checkable", true},
+        {"Force grid", "grid.png", "Grid", nullptr, "Toggle force polygon grid", "checkable", true},
+        {"Force close", "close.png", "Hide", nullptr, "Hide force polygon", "checkable", false},
+    };
+    return bundles;
+}
+
+// Each bundle of a configuration file as its key and its properties' names
+// and types, in file order.
+QStringList bundleOutline(QIODevice* device)
+{
+    QStringList outline;
+    QXmlStreamReader reader(device);
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("config"))
+            continue;
+        if (reader.name() != QLatin1String("bundle")) {
+            outline.append(QStringLiteral("unexpected ") + reader.name().toString());
+            reader.skipCurrentElement();
+            continue;
+        }
+        QString entry = reader.attributes().value(QLatin1String("class")).toString();
+        if (reader.attributes().hasAttribute(QLatin1String("instance")))
+            entry += QLatin1Char(':') + reader.attributes().value(QLatin1String("instance")).toString();
+        while (reader.readNextStartElement()) {
+            entry += QStringLiteral(" %1/%2").arg(reader.attributes().value(QLatin1String("name")),
+                                                  reader.attributes().value(QLatin1String("type")));
+            reader.skipCurrentElement();
+        }
+        outline.append(entry);
+    }
+    return outline;
+}
+
+QStringList iconPathsOf(QIODevice* device)
+{
+    QStringList paths;
+    QXmlStreamReader reader(device);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.attributes().value(QLatin1String("type")) == QLatin1String("icon"))
+            paths.append(reader.readElementText());
+    }
+    return paths;
+}
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void builtInFileHoldsTheListedBundlesInOrder();
+    void actionsTakeTheirBuiltInBundles_data();
+    void actionsTakeTheirBuiltInBundles();
+    void builtInFileReadsWithoutError();
+    void everyImageShownIsBuiltIn_data();
+    void everyImageShownIsBuiltIn();
+
+    void bundlesApplyAlongTheClassChain();
+    void unnamedObjectGetsOnlyClassBundles();
+    void repeatedKeyAppliesLaterElementFirst();
+    void undeclaredNameBecomesDynamicProperty();
+    void valueWithUnknownTypeSetsNothing();
+    void unknownElementsAreSkippedWhole();
+
+    void readErrorsStopTheRead_data();
+    void readErrorsStopTheRead();
+    void bundlesBeforeAnErrorRemain();
+
+    void constructMakesNamedObjects();
+    void constructWithUnknownParentIsAnError();
+};
+
+void TestConfig::initTestCase()
+{
+    initResources();
+}
+
+void TestConfig::builtInFileHoldsTheListedBundlesInOrder()
+{
+    QStringList expected;
+    for (const ActionBundle& bundle : actionBundles()) {
+        QString entry = QStringLiteral("QAction:") + QLatin1String(bundle.instance);
+        if (bundle.icon)
+            entry += QStringLiteral(" icon/icon");
+        entry += QStringLiteral(" text/string");
+        if (bundle.shortcut)
+            entry += QStringLiteral(" shortcut/string");
+        entry += QStringLiteral(" statusTip/string");
+        if (bundle.flag)
+            entry += QStringLiteral(" %1/bool").arg(QLatin1String(bundle.flag));
+        expected.append(entry);
+    }
+    expected.append(QStringLiteral("Kavoline::ForcePolygon pos/pointF visible/bool size/sizeF"));
+    expected.append(QStringLiteral("Kavoline::Grid visible/bool"));
+
+    QFile file(QStringLiteral(":/db/config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(bundleOutline(&file), expected);
+}
+
+void TestConfig::actionsTakeTheirBuiltInBundles_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < actionBundles().size(); ++row)
+        QTest::newRow(actionBundles().at(row).instance) << row;
+}
+
+void TestConfig::actionsTakeTheirBuiltInBundles()
+{
+    QFETCH(int, row);
+    const ActionBundle& bundle = actionBundles().at(row);
+    QAction action;
+    action.setObjectName(QLatin1String(bundle.instance));
+    Config::configure(&action);
+
+    QCOMPARE(action.text(), QString::fromUtf8(bundle.text));
+    QCOMPARE(action.statusTip(), QString::fromUtf8(bundle.statusTip));
+    QCOMPARE(action.shortcut(), bundle.shortcut ? QKeySequence(QLatin1String(bundle.shortcut)) : QKeySequence());
+    const bool isEnabledFlag = bundle.flag && qstrcmp(bundle.flag, "enabled") == 0;
+    const bool isCheckableFlag = bundle.flag && qstrcmp(bundle.flag, "checkable") == 0;
+    QCOMPARE(action.isEnabled(), isEnabledFlag ? bundle.flagValue : true);
+    QCOMPARE(action.isCheckable(), isCheckableFlag ? bundle.flagValue : false);
+    if (bundle.icon) {
+        QVERIFY(!action.icon().isNull());
+        QCOMPARE(imageOf(action.icon()), imageOf(QIcon(QStringLiteral(":/images/") + QLatin1String(bundle.icon))));
+    } else {
+        QVERIFY(action.icon().isNull());
+    }
+}
+
+void TestConfig::builtInFileReadsWithoutError()
+{
+    ErrorCatcher errors;
+    Config config;
+    QFile file(QStringLiteral(":/db/config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY(ConfigReader().read(&file, &config));
+    QVERIFY(errors.messages().isEmpty());
+}
+
+void TestConfig::everyImageShownIsBuiltIn_data()
+{
+    QTest::addColumn<QString>("path");
+    QFile file(QStringLiteral(":/db/config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QString& path : iconPathsOf(&file))
+        QTest::newRow(qPrintable(QStringLiteral("configured ") + path)) << path;
+    // The icons of the "Items" rows, one per type of object a document can hold.
+    const char* typeNames[] = {"point",
+                               "grid",
+                               "member",
+                               "load",
+                               "scale",
+                               "forcePolygon",
+                               "measure",
+                               "label",
+                               "ModelData",
+                               "region",
+                               "PointOnLineConstruction",
+                               "ParallelPointConstruction",
+                               "IntersectionPointConstruction"};
+    for (const char* typeName : typeNames) {
+        const QString path = QStringLiteral(":/images/%1.png").arg(QLatin1String(typeName));
+        QTest::newRow(qPrintable(QStringLiteral("type ") + path)) << path;
+    }
+    QTest::newRow("background") << QStringLiteral(":/images/bgtexture.png");
+}
+
+void TestConfig::everyImageShownIsBuiltIn()
+{
+    QFETCH(QString, path);
+    QVERIFY(path.startsWith(QLatin1String(":/images/")));
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    if (!path.endsWith(QLatin1String("bgtexture.png")))
+        QCOMPARE(image.size(), QSize(32, 32));
+}
+
+void TestConfig::bundlesApplyAlongTheClassChain()
+{
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <bundle class="DerivedLogTarget" instance="it">
+            <property name="log" type="string">DerivedLogTarget:it</property>
+        </bundle>
+        <bundle class="DerivedLogTarget"><property name="log" type="string">DerivedLogTarget</property></bundle>
+        <bundle class="LogTarget" instance="it"><property name="log" type="string">LogTarget:it</property></bundle>
+        <bundle class="LogTarget">
+            <property name="log" type="string">LogTarget second</property>
+            <property name="log" type="string">LogTarget first</property>
+        </bundle>
+        <bundle class="QObject" instance="it"><property name="log" type="string">QObject:it</property></bundle>
+        <bundle class="QObject"><property name="log" type="string">QObject</property></bundle>
+        <bundle class="LogTarget" instance="other"><property name="log" type="string">other</property></bundle>
+    )")));
+    DerivedLogTarget target;
+    target.setObjectName(QStringLiteral("it"));
+    config.applyClassChain(&target, target.metaObject());
+    QCOMPARE(target.entries, QStringList({"QObject", "QObject:it", "LogTarget first", "LogTarget second",
+                                          "LogTarget:it", "DerivedLogTarget", "DerivedLogTarget:it"}));
+}
+
+void TestConfig::unnamedObjectGetsOnlyClassBundles()
+{
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <bundle class="LogTarget"><property name="log" type="string">class</property></bundle>
+        <bundle class="LogTarget" instance=""><property name="log" type="string">empty name</property></bundle>
+        <bundle class="LogTarget" instance="it"><property name="log" type="string">named</property></bundle>
+    )")));
+    LogTarget target;
+    config.applyClassChain(&target, target.metaObject());
+    QCOMPARE(target.entries, QStringList({"class"}));
+}
+
+void TestConfig::repeatedKeyAppliesLaterElementFirst()
+{
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <bundle class="LogTarget"><property name="log" type="string">earlier</property></bundle>
+        <bundle class="LogTarget"><property name="log" type="string">later</property></bundle>
+    )")));
+    LogTarget target;
+    config.applyBundles(&target, "LogTarget");
+    QCOMPARE(target.entries, QStringList({"later", "earlier"}));
+}
+
+void TestConfig::undeclaredNameBecomesDynamicProperty()
+{
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <bundle class="LogTarget"><property name="extra" type="double">2.5</property></bundle>
+    )")));
+    LogTarget target;
+    config.applyBundles(&target, "LogTarget");
+    QCOMPARE(target.property("extra"), QVariant(2.5));
+    QVERIFY(target.dynamicPropertyNames().contains("extra"));
+}
+
+// Qt would reset a declared property to its default for an invalid value.
+void TestConfig::valueWithUnknownTypeSetsNothing()
+{
+    ErrorCatcher errors;
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <bundle class="LogTarget"><property name="text" type="noSuchType">ignored</property></bundle>
+        <bundle class="QAction" instance="kept"><property name="text" type="noSuchType">ignored</property></bundle>
+    )")));
+    QVERIFY(errors.messages().isEmpty());
+
+    LogTarget target;
+    config.applyBundles(&target, "LogTarget");
+    QCOMPARE(target.getText(), QStringLiteral("unchanged"));
+    QVERIFY(target.dynamicPropertyNames().isEmpty());
+
+    QAction action(QStringLiteral("Before"));
+    action.setObjectName(QStringLiteral("kept"));
+    config.applyClassChain(&action, action.metaObject());
+    QCOMPARE(action.text(), QStringLiteral("Before"));
+}
+
+void TestConfig::unknownElementsAreSkippedWhole()
+{
+    ErrorCatcher errors;
+    Config config;
+    QVERIFY(readInto(config, configFile(R"(
+        <!-- a comment -->
+        <settings><bundle class="LogTarget"><property name="log" type="string">nested</property></bundle></settings>
+        <bundle class="LogTarget">
+            <note><property name="log" type="string">in a note</property><deeper><deepest/></deeper></note>
+            <property name="log" type="string">read</property>
+        </bundle>
+        <bundle class="LogTarget" instance="after"><property name="log" type="string">after</property></bundle>
+    )")));
+    QVERIFY(errors.messages().isEmpty());
+    LogTarget target;
+    target.setObjectName(QStringLiteral("after"));
+    config.applyBundles(&target, "LogTarget");
+    QCOMPARE(target.entries, QStringList({"read", "after"}));
+}
+
+void TestConfig::readErrorsStopTheRead_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a config root") << QByteArray("<?xml version=\"1.0\"?>\n<kavoline version=\"1.0\"/>\n")
+                                       << "The file is not a Kavoline config file version 1.0 file. at line 2";
+    QTest::newRow("wrong version") << QByteArray("\n\n<config version=\"2.0\"/>\n")
+                                   << "The file is not a Kavoline config file version 1.0 file. at line 3";
+    QTest::newRow("property without name")
+        << configFile("<bundle class=\"A\">\n<property type=\"bool\">true</property></bundle>\n")
+        << "Parse error: no name specified for property at line 3";
+    QTest::newRow("property without type")
+        << configFile("<bundle class=\"A\">\n\n<property name=\"visible\">true</property></bundle>\n")
+        << "Parse error: no type specified for property visible at line 4";
+    QTest::newRow("value that does not read")
+        << configFile("<bundle class=\"A\">\n<property name=\"visible\" type=\"bool\">yes</property></bundle>\n")
+        << "Parse error: could not read property at line 3";
+    QTest::newRow("bundle without class")
+        << configFile("<bundle>\n<property name=\"a\" type=\"bool\">true</property></bundle>\n")
+        << "Parse error: no class specified for bundle at line 2";
+    QTest::newRow("construct without class") << configFile("\n<construct instance=\"x\"/>\n")
+                                             << "Parse error: no class specified for construct at line 3";
+    QTest::newRow("construct of unknown class")
+        << configFile("<construct class=\"NoSuchClass\" instance=\"x\"/>\n")
+        << "Error reading file. Unknown class NoSuchClass";
+}
+
+void TestConfig::readErrorsStopTheRead()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
+    ErrorCatcher errors;
+    Config config;
+    QVERIFY(!readInto(config, xml));
+    QCOMPARE(errors.messages(), QStringList({message}));
+}
+
+void TestConfig::bundlesBeforeAnErrorRemain()
+{
+    ErrorCatcher errors;
+    Config config;
+    QVERIFY(!readInto(config, configFile(R"(
+        <bundle class="LogTarget"><property name="log" type="string">before</property></bundle>
+        <bundle class="LogTarget"><property name="visible" type="bool">maybe</property></bundle>
+        <bundle class="LogTarget"><property name="log" type="string">after</property></bundle>
+    )")));
+    QCOMPARE(errors.messages().size(), 1);
+    LogTarget target;
+    config.applyBundles(&target, "LogTarget");
+    QCOMPARE(target.entries, QStringList({"before"}));
+
+    // An error that only the XML parser finds is shown with its own text and no line.
+    Config broken;
+    QVERIFY(!readInto(broken, "<config version=\"1.0\">\n<bundle class=\"A\">\n</config>\n"));
+    QCOMPARE(errors.messages().size(), 2);
+    QVERIFY(!errors.messages().last().contains(QLatin1String(" at line")));
+    QVERIFY(!errors.messages().last().isEmpty());
+}
+
+void TestConfig::constructMakesNamedObjects()
+{
+    MainFactory::registerConstructor(Symbol("ConstructedThing"), [] { return new ConstructedThing; });
+    ErrorCatcher errors;
+    QPointer<QObject> outer;
+    QPointer<QObject> inner;
+    {
+        Config config;
+        QVERIFY(readInto(config, configFile(R"(
+            <construct class="ConstructedThing" instance="outer">
+                <property name="weight" type="double">1.5</property>
+                <property name="weight" type="noSuchType">7</property>
+            </construct>
+            <construct class="ConstructedThing" instance="inner" parent="outer">
+                <extra><property name="weight" type="double">9</property></extra>
+            </construct>
+        )")));
+        QVERIFY(errors.messages().isEmpty());
+        outer = config.getInstance(Symbol("outer"));
+        inner = config.getInstance(Symbol("inner"));
+        QVERIFY(outer);
+        QVERIFY(inner);
+        QCOMPARE(outer->objectName(), QStringLiteral("outer"));
+        QCOMPARE(outer->property("weight"), QVariant(1.5));
+        QCOMPARE(outer->parent(), &config);
+        QCOMPARE(inner->parent(), outer.data());
+        QCOMPARE(inner->property("weight"), QVariant(0.0));
+    }
+    // The configuration owns what its file made.
+    QVERIFY(!outer);
+    QVERIFY(!inner);
+}
+
+void TestConfig::constructWithUnknownParentIsAnError()
+{
+    MainFactory::registerConstructor(Symbol("ConstructedThing"), [] { return new ConstructedThing; });
+    ErrorCatcher errors;
+    Config config;
+    QVERIFY(!readInto(config,
+                      configFile("<construct class=\"ConstructedThing\" instance=\"a\"\n parent=\"missing\"/>\n")));
+    QCOMPARE(errors.messages(), QStringList({"Error reading file. Unknown instance missing at line 3"}));
+    QVERIFY(!config.getInstance(Symbol("a")));
+}
+
+QTEST_MAIN(TestConfig)
+#include "tst_config.moc"
