@@ -29,6 +29,8 @@ template <typename Body> DeathResult runInChild(Body body)
     if (pid == 0) {
         close(pipeEnds[0]);
         dup2(pipeEnds[1], STDERR_FILENO);
+        // The test framework's crash handler would start a debugger for the stack trace.
+        std::signal(SIGABRT, SIG_DFL);
         body();
         _exit(0);
     }
