@@ -1,27 +1,191 @@
 #include "model/qtmodel/QtModelTableAdapter.h"
 
 #include "model/Document.h"
+#include "model/ModelObject.h"
+#include "model/Notification.h"
+#include "model/kavoline/Element.h"
+#include "model/qtmodel/RowBackground.h"
+#include "util/Assert.h"
+#include "util/TypeInfo.h"
+
+#include <QFile>
+#include <QPointF>
 
 namespace Kavoline {
+
+namespace {
+
+const Symbol& pointTypeName()
+{
+    static const Symbol name("point");
+    return name;
+}
+
+} // namespace
 
 QtModelTableAdapter::QtModelTableAdapter(Document* document)
     : QAbstractTableModel(document)
     , m_document(document)
 {
+    KAVOLINE_ASSERT(connect(m_document, &Document::documentChanged, this, &QtModelTableAdapter::onModelChange));
 }
 
-int QtModelTableAdapter::rowCount(const QModelIndex&) const
+QtModelTableAdapter::~QtModelTableAdapter() = default;
+
+int QtModelTableAdapter::rowCount(const QModelIndex& parent) const
 {
-    return 0;
+    // A flat list: the rows have no children.
+    return parent.isValid() ? 0 : static_cast<int>(m_index2ModelObject.size());
 }
 
-int QtModelTableAdapter::columnCount(const QModelIndex&) const
+int QtModelTableAdapter::columnCount(const QModelIndex& parent) const
 {
-    return 0;
+    return parent.isValid() ? 0 : 2;
 }
 
-QVariant QtModelTableAdapter::data(const QModelIndex&, int) const
+QVariant QtModelTableAdapter::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::BackgroundRole)
+        return rowBackground(index.row());
+
+    const auto it = m_index2ModelObject.left.find(index.row());
+    KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
+    ModelObject* object = it->second;
+
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return object->getTypeName().toString();
+        if (role == Qt::DecorationRole)
+            return iconFor(object->getTypeName());
+    } else if (index.column() == 1 && role == Qt::DisplayRole) {
+        return measureOf(object);
+    }
+    return QVariant();
+}
+
+QVariant QtModelTableAdapter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    if (section == 0)
+        return QStringLiteral("Type");
+    if (section == 1)
+        return QStringLiteral("Measure");
+    return QVariant();
+}
+
+Qt::ItemFlags QtModelTableAdapter::flags(const QModelIndex& index) const
+{
+    // The root is no item of its own.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+void QtModelTableAdapter::onModelChange(const Notification& notification)
+{
+    switch (notification.getType()) {
+    case Notification::Change:
+        refreshMeasures(notification.getObject());
+        break;
+    case Notification::Add:
+        appendObject(notification.getObject());
+        break;
+    case Notification::Remove:
+        dropObject(notification.getObject());
+        break;
+    }
+}
+
+void QtModelTableAdapter::appendObject(ModelObject* object)
+{
+    // An object is attached at most once before it is detached again.
+    KAVOLINE_ASSERT(m_index2ModelObject.right.find(object) == m_index2ModelObject.right.end());
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_index2ModelObject.insert(RowMap::value_type(row, object));
+    endInsertRows();
+}
+
+void QtModelTableAdapter::refreshMeasures(ModelObject* object)
+{
+    // A measure depends on the positions of the objects an object refers to,
+    // directly or through others: every dependent's measure may have changed.
+    QList<ModelObject*> objects = m_document->getDependencyGraph().getAllDependents(object);
+    // In a dependency cycle the object is among its own dependents already.
+    if (!objects.contains(object))
+        objects.append(object);
+    for (ModelObject* changed : objects) {
+        const auto it = m_index2ModelObject.right.find(changed);
+        if (it == m_index2ModelObject.right.end())
+            continue;
+        const QModelIndex cell = index(it->second, 1);
+        Q_EMIT dataChanged(cell, cell);
+    }
+}
+
+void QtModelTableAdapter::dropObject(ModelObject* object)
+{
+    const auto it = m_index2ModelObject.right.find(object);
+    KAVOLINE_ASSERT(it != m_index2ModelObject.right.end());
+    const int row = it->second;
+    const int last = rowCount() - 1;
+
+    // The last object takes the removed object's row. Views learn it as two
+    // steps, each leaving them with the rows the model has: the last row moves
+    // in front of the removed one, then the removed one goes.
+    int removedRow = row;
+    if (row != last) {
+        beginMoveRows(QModelIndex(), last, last, QModelIndex(), row);
+        ModelObject* moved = m_index2ModelObject.left.at(last);
+        m_index2ModelObject.left.erase(last);
+        shiftRows(row, last - 1, 1);
+        m_index2ModelObject.insert(RowMap::value_type(row, moved));
+        endMoveRows();
+        removedRow = row + 1;
+    }
+
+    beginRemoveRows(QModelIndex(), removedRow, removedRow);
+    m_index2ModelObject.left.erase(removedRow);
+    shiftRows(removedRow + 1, last, -1);
+    endRemoveRows();
+}
+
+void QtModelTableAdapter::shiftRows(int first, int last, int delta)
+{
+    if (first > last)
+        return;
+    // Renumbered from the end they move towards, so no row lands on one still taken.
+    const int begin = delta > 0 ? last : first;
+    const int end = delta > 0 ? first - 1 : last + 1;
+    const int step = delta > 0 ? -1 : 1;
+    for (int row = begin; row != end; row += step) {
+        const auto it = m_index2ModelObject.left.find(row);
+        KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
+        const bool renumbered = m_index2ModelObject.left.replace_key(it, row + delta);
+        KAVOLINE_ASSERT(renumbered);
+    }
+}
+
+QIcon QtModelTableAdapter::iconFor(const Symbol& typeName) const
+{
+    auto it = m_icons.find(typeName);
+    if (it == m_icons.end()) {
+        // Types without a picture of their own get an empty icon.
+        const QString path = QStringLiteral(":/images/%1.png").arg(typeName.toString());
+        it = m_icons.insert(typeName, QFile::exists(path) ? QIcon(path) : QIcon());
+    }
+    return *it;
+}
+
+QVariant QtModelTableAdapter::measureOf(ModelObject* object)
+{
+    if (object->getTypeName() == pointTypeName()) {
+        if (const auto* element = qobject_cast<const Element*>(object))
+            return QStringLiteral("(%1)").arg(TypeInfo::toString(QVariant(element->getPos())));
+    }
     return QVariant();
 }
 
