@@ -4,8 +4,15 @@
 #include "model/kavoline/Element.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Member.h"
 #include "model/kavoline/ModelData.h"
+#include "model/kavoline/Point.h"
 #include "model/kavoline/Scale.h"
+#include "model/kavoline/constructions/IntersectionPointConstruction.h"
+#include "model/kavoline/constructions/ParallelPointConstruction.h"
+#include "model/kavoline/constructions/PointConstruction.h"
+#include "model/kavoline/constructions/PointOnLineConstruction.h"
 
 namespace Kavoline {
 
@@ -24,6 +31,42 @@ void Visitor::visit(ModelObject*) {}
 void Visitor::visit(Element* element)
 {
     visit(static_cast<ModelObject*>(element));
+}
+
+void Visitor::visit(LinearElement* linearElement)
+{
+    visit(static_cast<Element*>(linearElement));
+}
+
+void Visitor::visit(Point* point)
+{
+    visit(static_cast<Element*>(point));
+}
+
+// Constructions are not elements: they end at the model-object level.
+void Visitor::visit(PointConstruction* construction)
+{
+    visit(static_cast<ModelObject*>(construction));
+}
+
+void Visitor::visit(ParallelPointConstruction* construction)
+{
+    visit(static_cast<PointConstruction*>(construction));
+}
+
+void Visitor::visit(PointOnLineConstruction* construction)
+{
+    visit(static_cast<PointConstruction*>(construction));
+}
+
+void Visitor::visit(IntersectionPointConstruction* construction)
+{
+    visit(static_cast<PointConstruction*>(construction));
+}
+
+void Visitor::visit(Member* member)
+{
+    visit(static_cast<LinearElement*>(member));
 }
 
 void Visitor::visit(Grid* grid)

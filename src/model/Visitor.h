@@ -5,8 +5,15 @@ namespace Kavoline {
 class Element;
 class ForcePolygon;
 class Grid;
+class IntersectionPointConstruction;
+class LinearElement;
+class Member;
 class ModelData;
 class ModelObject;
+class ParallelPointConstruction;
+class Point;
+class PointConstruction;
+class PointOnLineConstruction;
 class Scale;
 
 // Chooses an operation by the concrete class of a model object. There is one
@@ -25,6 +32,13 @@ public:
 
     virtual void visit(ModelObject* object);
     virtual void visit(Element* element);
+    virtual void visit(LinearElement* linearElement);
+    virtual void visit(Point* point);
+    virtual void visit(PointConstruction* construction);
+    virtual void visit(ParallelPointConstruction* construction);
+    virtual void visit(PointOnLineConstruction* construction);
+    virtual void visit(IntersectionPointConstruction* construction);
+    virtual void visit(Member* member);
     virtual void visit(Grid* grid);
     virtual void visit(Scale* scale);
     virtual void visit(ForcePolygon* forcePolygon);

@@ -1,3 +1,4 @@
+#include "common/Drawing.h"
 #include "common/Probe.h"
 
 #include "config/Resources.h"
@@ -44,27 +45,6 @@ private:
 };
 
 using TaggedPtr = boost::intrusive_ptr<Tagged>;
-
-// A point as far as the table can tell: an element with the type name "point".
-class PointStandIn : public Element
-{
-    Q_OBJECT
-    Q_PROPERTY(QPointF pos READ getPos WRITE writePos USER true)
-
-public:
-    explicit PointStandIn(QObject* parent)
-        : Element(parent)
-    {
-    }
-
-    Symbol getTypeName() const override { return Symbol("point"); }
-    QPointF getPos() const override { return m_pos; }
-    void setPos(const QPointF& pos) override { setValue(Symbol("pos"), pos); }
-    void writePos(const QPointF& pos) { m_pos = pos; }
-
-private:
-    QPointF m_pos;
-};
 
 // An object with a property whose value has no text form.
 class Opaque : public ModelObject
@@ -312,22 +292,27 @@ void TestQtModel::tableRefreshesEachDependentMeasureOnce()
 
 void TestQtModel::tableShowsThePositionOfAPoint()
 {
-    Document document;
-    QtModelTableAdapter* model = document.getTableModel();
+    Drawing drawing;
+    QtModelTableAdapter* model = drawing.document.getTableModel();
     const auto tester = watch(model);
-    const auto point = document.getFactory().create<PointStandIn>();
-    point->writePos(QPointF(3, -4.5));
-    point->addToDocument();
-    document.endCommand();
+    const PointPtr start = drawing.point(QPointF(3, -4.5));
+    const PointPtr end = drawing.point(QPointF(3, 0.5));
+    const MemberPtr member = drawing.member(start.get(), end.get());
 
     QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("point"));
     QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("(3,-4.5)"));
+    QCOMPARE(model->data(model->index(2, 0)).toString(), QStringLiteral("member"));
+    QCOMPARE(model->data(model->index(2, 1)).toDouble(), 5.0);
 
+    // Moving the start refreshes its own cell and the member's length.
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-    point->setPos(QPointF(1, 2));
-    document.endCommand();
-    QCOMPARE(changedCells(changed), QStringList{"0,1"});
-    QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("(1,2)"));
+    drawing.document.beginCommand(QStringLiteral("Move"));
+    start->setPos(QPointF(3, -1.5));
+    drawing.document.endCommand();
+    QVERIFY(changedCells(changed).contains(QStringLiteral("0,1")));
+    QVERIFY(changedCells(changed).contains(QStringLiteral("2,1")));
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("(3,-1.5)"));
+    QCOMPARE(model->data(model->index(2, 1)).toDouble(), 2.0);
 }
 
 void TestQtModel::itemListsEveryPropertyOfTheClass()

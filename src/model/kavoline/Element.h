@@ -8,6 +8,8 @@
 
 namespace Kavoline {
 
+class Label;
+
 // Base of everything that is drawn in one of the two diagrams. It knows which
 // diagram it belongs to and how it is moved; what it looks like is up to the
 // diagram side.
@@ -35,8 +37,28 @@ public:
     // depends on nothing is moved itself.
     virtual QList<ModelObject*> getMoveDependencies();
 
+    // The label attached to this element, if any.
+    bool hasLabel() const { return m_label != nullptr; }
+    Label* getLabel() const { return m_label; }
+
+    // The elements to move when this one is dragged: everything it depends on
+    // for its position, followed through constructions. The element itself is
+    // listed only when something it depends on leads back to it (a point held
+    // on a line moves itself along the line); an empty list means the element
+    // is moved itself.
+    QList<ModelObject*> collectMoveSet();
+
 private:
+    // Only a label links itself here, when it is attached to its subject, and
+    // unlinks itself when it is detached or destroyed.
+    friend class Label;
+
     SceneType::Enum m_sceneType = SceneType::Form;
+    Label* m_label = nullptr;
 };
+
+// The objects that are moved to move `object`: an element's own answer, for
+// any other object what it depends on.
+QList<ModelObject*> getMoveDependenciesOf(ModelObject* object);
 
 } // namespace Kavoline

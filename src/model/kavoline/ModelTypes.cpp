@@ -4,10 +4,17 @@
 #include "model/kavoline/Element.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Member.h"
 #include "model/kavoline/ModelData.h"
+#include "model/kavoline/Point.h"
 #include "model/kavoline/Scale.h"
 #include "model/kavoline/SceneType.h"
 #include "model/kavoline/Units.h"
+#include "model/kavoline/constructions/IntersectionPointConstruction.h"
+#include "model/kavoline/constructions/ParallelPointConstruction.h"
+#include "model/kavoline/constructions/PointConstruction.h"
+#include "model/kavoline/constructions/PointOnLineConstruction.h"
 
 #include <QMetaType>
 
@@ -15,14 +22,21 @@ namespace Kavoline {
 
 void registerModelTypes()
 {
+    registerModelType<Point>();
     registerModelType<Grid>();
+    registerModelType<Member>();
     registerModelType<Scale>();
     registerModelType<ForcePolygon>();
     registerModelType<ModelData>();
+    registerModelType<PointOnLineConstruction>();
+    registerModelType<ParallelPointConstruction>();
+    registerModelType<IntersectionPointConstruction>();
 
     // Abstract classes: references may be declared with their pointer types,
     // but nothing is made from them.
     registerModelObjectConverters<Element>();
+    registerModelObjectConverters<PointConstruction>();
+    registerModelObjectConverters<LinearElement>();
 
     qRegisterMetaType<SceneType::Enum>();
     qRegisterMetaType<Units::Type>();

@@ -4,6 +4,7 @@
 #include "model/ModelObject.h"
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
+#include "model/kavoline/LinearElement.h"
 #include "model/qtmodel/RowBackground.h"
 #include "util/Assert.h"
 #include "util/TypeInfo.h"
@@ -186,6 +187,9 @@ QVariant QtModelTableAdapter::measureOf(ModelObject* object)
         if (const auto* element = qobject_cast<const Element*>(object))
             return QStringLiteral("(%1)").arg(TypeInfo::toString(QVariant(element->getPos())));
     }
+    // Members and loads.
+    if (const auto* linear = qobject_cast<const LinearElement*>(object))
+        return linear->getLength();
     return QVariant();
 }
 

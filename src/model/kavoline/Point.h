@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/kavoline/Element.h"
+#include "model/kavoline/constructions/PointConstruction.h"
+
+#include <QPointF>
+#include <QSet>
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace Kavoline {
+
+class Member;
+
+// A position in a diagram, either free or placed by a construction. A
+// constructed point asks its construction for its position at every read and
+// for the allowed position at every move; the stored position is then only the
+// last result.
+//
+// A point knows the members that end at it and the members it bounds, so that
+// moving or removing it reaches them without a scan of the document. Members
+// keep these sets; the point only reads them.
+class Point : public Element
+{
+    Q_OBJECT
+    Q_PROPERTY(QPointF pos READ getPos WRITE writePos USER true)
+    Q_PROPERTY(Kavoline::PointConstruction* construction READ getConstruction WRITE writeConstruction USER true)
+
+public:
+    explicit Point(QObject* parent);
+    ~Point() override;
+
+    static Symbol staticGetTypeName();
+    Symbol getTypeName() const override;
+    void accept(Visitor& visitor) override;
+
+    // For a constructed point this recomputes the position, and when it has
+    // moved, puts the bounds of the members it bounds back in order (undoably).
+    QPointF getPos() const override;
+    // A constructed point goes where its construction allows.
+    void setPos(const QPointF& pos) override;
+    void writePos(const QPointF& pos);
+
+    PointConstruction* getConstruction() const { return m_construction.get(); }
+    void setConstruction(PointConstruction* construction);
+    void writeConstruction(PointConstruction* construction);
+
+    // 0 for a free point, else the construction's kind.
+    int getConstructionKind() const;
+    bool isMovable() const;
+
+    QList<ModelObject*> getMoveDependencies() override;
+
+    QSet<Member*> getMembers() const { return m_members; }
+    bool isLowerBoundOf(Member* member) const { return m_lowerBoundOf.contains(member); }
+    bool isUpperBoundOf(Member* member) const { return m_upperBoundOf.contains(member); }
+    bool isBoundOf(Member* member) const { return isLowerBoundOf(member) || isUpperBoundOf(member); }
+    // Whether the point lies on the member by its definition: as one of its
+    // ends or through its construction.
+    bool liesOn(Member* member) const;
+
+    void normalizeBoundedMembers() const;
+
+    // The index of the point's vertex in the last face graph built.
+    void setVertexIndex(int index) { m_vertexIndex = index; }
+    int getVertexIndex() const { return m_vertexIndex; }
+
+protected:
+    void onDetaching() override;
+    void onRemoved() override;
+
+private:
+    friend class Member;
+
+    QSet<Member*> m_members;
+    QSet<Member*> m_lowerBoundOf;
+    QSet<Member*> m_upperBoundOf;
+    // For a constructed point, a cache of the construction's last result.
+    mutable QPointF m_pos;
+    boost::intrusive_ptr<PointConstruction> m_construction;
+    // Guards getPos against re-entry through its own construction and the
+    // bound normalisation it starts.
+    mutable bool m_updating = false;
+    int m_vertexIndex = 0;
+};
+
+using PointPtr = boost::intrusive_ptr<Point>;
+
+} // namespace Kavoline

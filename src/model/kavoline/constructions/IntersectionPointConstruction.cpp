@@ -1,0 +1,120 @@
+#include "model/kavoline/constructions/IntersectionPointConstruction.h"
+
+#include "model/DependencyGraph.h"
+#include "model/Document.h"
+#include "model/Visitor.h"
+#include "util/Assert.h"
+#include "util/Geometry.h"
+
+namespace Kavoline {
+
+IntersectionPointConstruction::IntersectionPointConstruction(QObject* parent)
+    : PointConstruction(parent)
+{
+}
+
+IntersectionPointConstruction::~IntersectionPointConstruction() = default;
+
+Symbol IntersectionPointConstruction::staticGetTypeName()
+{
+    static const Symbol name("IntersectionPointConstruction");
+    return name;
+}
+
+Symbol IntersectionPointConstruction::getTypeName() const
+{
+    return staticGetTypeName();
+}
+
+void IntersectionPointConstruction::accept(Visitor& visitor)
+{
+    visitor.visit(this);
+}
+
+void IntersectionPointConstruction::setLine1(LinearElement* line)
+{
+    static const Symbol name("line1");
+    setValue(name, QVariant::fromValue(line));
+}
+
+void IntersectionPointConstruction::writeLine1(LinearElement* line)
+{
+    Document* document = getDocument();
+    if (document)
+        document->getDependencyGraph().removeDependency(m_line1.get(), this);
+    m_line1 = line;
+    if (document)
+        document->getDependencyGraph().addDependency(line, this);
+}
+
+void IntersectionPointConstruction::setLine1AsSegment(bool asSegment)
+{
+    static const Symbol name("line1AsSegment");
+    setValue(name, asSegment);
+}
+
+void IntersectionPointConstruction::writeLine1AsSegment(bool asSegment)
+{
+    m_line1AsSegment = asSegment;
+}
+
+void IntersectionPointConstruction::setLine2(LinearElement* line)
+{
+    static const Symbol name("line2");
+    setValue(name, QVariant::fromValue(line));
+}
+
+void IntersectionPointConstruction::writeLine2(LinearElement* line)
+{
+    Document* document = getDocument();
+    if (document)
+        document->getDependencyGraph().removeDependency(m_line2.get(), this);
+    m_line2 = line;
+    if (document)
+        document->getDependencyGraph().addDependency(line, this);
+}
+
+void IntersectionPointConstruction::setLine2AsSegment(bool asSegment)
+{
+    static const Symbol name("line2AsSegment");
+    setValue(name, asSegment);
+}
+
+void IntersectionPointConstruction::writeLine2AsSegment(bool asSegment)
+{
+    m_line2AsSegment = asSegment;
+}
+
+void IntersectionPointConstruction::update()
+{
+    QPointF crossing;
+    const bool found = m_line1 && m_line2
+                       && intersect(m_line1->getLine(), m_line2->getLine(), &crossing, m_line1AsSegment,
+                                    m_line2AsSegment);
+    m_valid = found;
+    if (found)
+        m_cachedPosition = crossing;
+}
+
+QPointF IntersectionPointConstruction::getPosition(QPointF)
+{
+    KAVOLINE_ASSERT(m_line1);
+    KAVOLINE_ASSERT(m_line2);
+    update();
+    return m_cachedPosition;
+}
+
+bool IntersectionPointConstruction::isValid()
+{
+    KAVOLINE_ASSERT(m_line1);
+    KAVOLINE_ASSERT(m_line2);
+    update();
+    return m_valid;
+}
+
+bool IntersectionPointConstruction::liesOn(const ModelObject* object) const
+{
+    return object && (object == m_line1.get() || object == m_line2.get());
+}
+
+} // namespace Kavoline

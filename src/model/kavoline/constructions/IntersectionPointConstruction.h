@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/kavoline/LinearElement.h"
+#include "model/kavoline/constructions/PointConstruction.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace Kavoline {
+
+// The crossing of the lines of two linear elements. Each line is taken whole,
+// or as the segment between its start and end; the elements' bounds play no
+// part. While the lines do not cross, the point stays at the last crossing
+// found, and it cannot be moved away from the crossing.
+class IntersectionPointConstruction : public PointConstruction
+{
+    Q_OBJECT
+    Q_PROPERTY(Kavoline::LinearElement* line1 READ getLine1 WRITE writeLine1 USER true)
+    Q_PROPERTY(bool line1AsSegment READ getLine1AsSegment WRITE writeLine1AsSegment USER true)
+    Q_PROPERTY(Kavoline::LinearElement* line2 READ getLine2 WRITE writeLine2 USER true)
+    Q_PROPERTY(bool line2AsSegment READ getLine2AsSegment WRITE writeLine2AsSegment USER true)
+
+public:
+    explicit IntersectionPointConstruction(QObject* parent);
+    ~IntersectionPointConstruction() override;
+
+    static Symbol staticGetTypeName();
+    Symbol getTypeName() const override;
+    void accept(Visitor& visitor) override;
+
+    LinearElement* getLine1() const { return m_line1.get(); }
+    void setLine1(LinearElement* line);
+    void writeLine1(LinearElement* line);
+
+    bool getLine1AsSegment() const { return m_line1AsSegment; }
+    void setLine1AsSegment(bool asSegment);
+    void writeLine1AsSegment(bool asSegment);
+
+    LinearElement* getLine2() const { return m_line2.get(); }
+    void setLine2(LinearElement* line);
+    void writeLine2(LinearElement* line);
+
+    bool getLine2AsSegment() const { return m_line2AsSegment; }
+    void setLine2AsSegment(bool asSegment);
+    void writeLine2AsSegment(bool asSegment);
+
+    // Both lines must be set.
+    QPointF getPosition(QPointF current) override;
+    int getKind() const override { return Intersection; }
+    bool isValid() override;
+    bool liesOn(const ModelObject* object) const override;
+
+    // Looks for the crossing again.
+    void update();
+
+private:
+    boost::intrusive_ptr<LinearElement> m_line1;
+    bool m_line1AsSegment = false;
+    boost::intrusive_ptr<LinearElement> m_line2;
+    bool m_line2AsSegment = false;
+    bool m_valid = false;
+    QPointF m_cachedPosition;
+};
+
+} // namespace Kavoline
