@@ -2,6 +2,8 @@
 #include "main/Application.h"
 #include "main/MainWindow.h"
 #include "model/Document.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Grid.h"
 #include "util/ErrorSink.h"
 
 #include <QCoreApplication>
@@ -73,6 +75,10 @@ void TestStartup::oneUntitledDocumentIsCurrent()
     QCOMPARE(m_application->getCurrentDocument(), document);
     QCOMPARE(document->getTitle(), QStringLiteral("Untitled"));
     QVERIFY(!document->hasFileName());
+    // What a new drawing starts with is its clean state.
+    QCOMPARE(document->getObjectsOfType<ForcePolygon>().size(), 1);
+    QCOMPARE(document->getObjectsOfType<Grid>().size(), 2);
+    QCOMPARE(document->getObjects().size(), 3);
     QCOMPARE(document->getUndoStack().count(), 0);
     QVERIFY(document->isClean());
     QCOMPARE(m_application->getUndoGroup().activeStack(), &document->getUndoStack());
