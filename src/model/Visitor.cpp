@@ -4,10 +4,14 @@
 #include "model/kavoline/Element.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Load.h"
+#include "model/kavoline/Measure.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/ModelData.h"
 #include "model/kavoline/Point.h"
+#include "model/kavoline/Region.h"
 #include "model/kavoline/Scale.h"
 #include "model/kavoline/constructions/IntersectionPointConstruction.h"
 #include "model/kavoline/constructions/ParallelPointConstruction.h"
@@ -64,6 +68,16 @@ void Visitor::visit(IntersectionPointConstruction* construction)
     visit(static_cast<PointConstruction*>(construction));
 }
 
+void Visitor::visit(Measure* measure)
+{
+    visit(static_cast<Element*>(measure));
+}
+
+void Visitor::visit(Label* label)
+{
+    visit(static_cast<Element*>(label));
+}
+
 void Visitor::visit(Member* member)
 {
     visit(static_cast<LinearElement*>(member));
@@ -79,6 +93,11 @@ void Visitor::visit(Scale* scale)
     visit(static_cast<Element*>(scale));
 }
 
+void Visitor::visit(Load* load)
+{
+    visit(static_cast<LinearElement*>(load));
+}
+
 void Visitor::visit(ForcePolygon* forcePolygon)
 {
     visit(static_cast<Element*>(forcePolygon));
@@ -87,6 +106,11 @@ void Visitor::visit(ForcePolygon* forcePolygon)
 void Visitor::visit(ModelData* modelData)
 {
     visit(static_cast<ModelObject*>(modelData));
+}
+
+void Visitor::visit(Region* region)
+{
+    visit(static_cast<Element*>(region));
 }
 
 } // namespace Kavoline

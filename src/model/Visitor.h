@@ -6,7 +6,10 @@ class Element;
 class ForcePolygon;
 class Grid;
 class IntersectionPointConstruction;
+class Label;
 class LinearElement;
+class Load;
+class Measure;
 class Member;
 class ModelData;
 class ModelObject;
@@ -14,6 +17,7 @@ class ParallelPointConstruction;
 class Point;
 class PointConstruction;
 class PointOnLineConstruction;
+class Region;
 class Scale;
 
 // Chooses an operation by the concrete class of a model object. There is one
@@ -38,11 +42,15 @@ public:
     virtual void visit(ParallelPointConstruction* construction);
     virtual void visit(PointOnLineConstruction* construction);
     virtual void visit(IntersectionPointConstruction* construction);
+    virtual void visit(Measure* measure);
+    virtual void visit(Label* label);
     virtual void visit(Member* member);
     virtual void visit(Grid* grid);
     virtual void visit(Scale* scale);
+    virtual void visit(Load* load);
     virtual void visit(ForcePolygon* forcePolygon);
     virtual void visit(ModelData* modelData);
+    virtual void visit(Region* region);
 };
 
 } // namespace Kavoline

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "model/Document.h"
+#include "model/kavoline/Label.h"
+#include "model/kavoline/Load.h"
+#include "model/kavoline/Measure.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "model/kavoline/constructions/IntersectionPointConstruction.h"
@@ -15,9 +18,9 @@
 
 namespace KavolineTest {
 
-// Builds points, members and constructions in a document the way the tools
-// do: each addition in a step of its own, so the setup is not part of the
-// steps a test undoes.
+// Builds points, members, constructions, loads, labels and measures in a
+// document the way the tools do: each addition in a step of its own, so the
+// setup is not part of the steps a test undoes.
 class Drawing
 {
 public:
@@ -54,6 +57,43 @@ public:
 
     // A member between two new points.
     Kavoline::MemberPtr member(QPointF start, QPointF end) { return member(point(start).get(), point(end).get()); }
+
+    Kavoline::LoadPtr load(Kavoline::Point* point, QPointF vector)
+    {
+        Kavoline::LoadPtr load = document.getFactory().create<Kavoline::Load>();
+        load->setPoint(point);
+        load->setVector(vector);
+        add(load.get());
+        return load;
+    }
+
+    Kavoline::LabelPtr makeLabel(Kavoline::Element* subject)
+    {
+        Kavoline::LabelPtr label = document.getFactory().create<Kavoline::Label>();
+        label->setSubject(subject);
+        return label;
+    }
+
+    Kavoline::LabelPtr label(Kavoline::Element* subject)
+    {
+        Kavoline::LabelPtr label = makeLabel(subject);
+        add(label.get());
+        return label;
+    }
+
+    Kavoline::MeasurePtr makeMeasure(Kavoline::LinearElement* subject)
+    {
+        Kavoline::MeasurePtr measure = document.getFactory().create<Kavoline::Measure>();
+        measure->setSubject(subject);
+        return measure;
+    }
+
+    Kavoline::MeasurePtr measure(Kavoline::LinearElement* subject)
+    {
+        Kavoline::MeasurePtr measure = makeMeasure(subject);
+        add(measure.get());
+        return measure;
+    }
 
     Kavoline::PointPtr intersection(Kavoline::LinearElement* line1, Kavoline::LinearElement* line2)
     {

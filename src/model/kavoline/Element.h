@@ -49,8 +49,9 @@ public:
     QList<ModelObject*> collectMoveSet();
 
 private:
-    // Only a label links itself here, when it is attached to its subject, and
-    // unlinks itself when it is detached or destroyed.
+    // Only a label links itself here, when its subject is written and when it
+    // is attached, and unlinks itself when it is detached, given another
+    // subject or destroyed.
     friend class Label;
 
     SceneType::Enum m_sceneType = SceneType::Form;

@@ -62,8 +62,9 @@ public:
     int getEdgeIndex() const { return m_edgeIndex; }
 
 private:
-    // Only a measure links itself here, when it is attached to its subject,
-    // and unlinks itself when it is detached or destroyed.
+    // Only a measure links itself here, when its subject is written and when
+    // it is attached, and unlinks itself when it is detached, given another
+    // subject or destroyed.
     friend class Measure;
 
     Measure* m_measure = nullptr;

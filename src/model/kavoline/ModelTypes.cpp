@@ -4,10 +4,14 @@
 #include "model/kavoline/Element.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Load.h"
+#include "model/kavoline/Measure.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/ModelData.h"
 #include "model/kavoline/Point.h"
+#include "model/kavoline/Region.h"
 #include "model/kavoline/Scale.h"
 #include "model/kavoline/SceneType.h"
 #include "model/kavoline/Units.h"
@@ -25,9 +29,13 @@ void registerModelTypes()
     registerModelType<Point>();
     registerModelType<Grid>();
     registerModelType<Member>();
+    registerModelType<Load>();
     registerModelType<Scale>();
     registerModelType<ForcePolygon>();
+    registerModelType<Measure>();
+    registerModelType<Label>();
     registerModelType<ModelData>();
+    registerModelType<Region>();
     registerModelType<PointOnLineConstruction>();
     registerModelType<ParallelPointConstruction>();
     registerModelType<IntersectionPointConstruction>();

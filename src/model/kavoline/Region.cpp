@@ -1,0 +1,117 @@
+#include "model/kavoline/Region.h"
+
+#include "graph/Graph.h"
+#include "model/DependencyGraph.h"
+#include "model/Document.h"
+#include "model/Factory.h"
+#include "model/Visitor.h"
+#include "util/Assert.h"
+
+#include <QSet>
+
+namespace Kavoline {
+
+Region::Region(QObject* parent)
+    : Element(parent)
+{
+}
+
+Region::~Region() = default;
+
+Symbol Region::staticGetTypeName()
+{
+    static const Symbol name("region");
+    return name;
+}
+
+Symbol Region::getTypeName() const
+{
+    return staticGetTypeName();
+}
+
+void Region::accept(Visitor& visitor)
+{
+    visitor.visit(this);
+}
+
+QList<Point*> Region::getPoints() const
+{
+    QList<Point*> points;
+    points.reserve(m_points.size());
+    for (const PointPtr& point : m_points)
+        points.append(point.get());
+    return points;
+}
+
+void Region::setPoints(const QList<Point*>& points)
+{
+    static const Symbol name("points");
+    setValue(name, QVariant::fromValue(points));
+}
+
+// A point listed twice is a pair counted twice, so that each listing is
+// taken back on its own.
+void Region::writePoints(const QList<Point*>& points)
+{
+    // Held until the end: the region may be the last holder of an old point.
+    const QList<PointPtr> oldPoints = m_points;
+    Document* document = getDocument();
+    if (document) {
+        for (const PointPtr& point : oldPoints)
+            document->getDependencyGraph().removeDependency(point.get(), this);
+    }
+    m_points.clear();
+    for (Point* point : points)
+        m_points.append(PointPtr(point));
+    if (document) {
+        for (const PointPtr& point : m_points)
+            document->getDependencyGraph().addDependency(point.get(), this);
+    }
+}
+
+QPointF Region::getPos() const
+{
+    if (m_points.isEmpty())
+        return QPointF();
+    QPointF sum;
+    for (const PointPtr& point : m_points)
+        sum += point->getPos();
+    return sum / double(m_points.size());
+}
+
+void Region::setPos(const QPointF&) {}
+
+QList<ModelObject*> Region::getMoveDependencies()
+{
+    return {};
+}
+
+Region* Region::findRegionForFace(Document* document, const Face& face)
+{
+    const QSet<Point*> facePoints(face.points.cbegin(), face.points.cend());
+    for (Region* region : document->getObjectsOfType<Region>()) {
+        QSet<Point*> regionPoints;
+        for (const PointPtr& point : region->m_points)
+            regionPoints.insert(point.get());
+        if (regionPoints == facePoints)
+            return region;
+    }
+    return nullptr;
+}
+
+RegionPtr Region::getOrCreateRegionForFace(Document* document, const Face& face, bool* created)
+{
+    KAVOLINE_ASSERT(face.points.size() > 2);
+    *created = false;
+    if (Region* region = findRegionForFace(document, face))
+        return RegionPtr(region);
+    *created = true;
+    const RegionPtr region = document->getFactory().create<Region>();
+    // Written while the region is not attached: plain writes, no commands.
+    region->setSceneType(face.points.first()->getSceneType());
+    region->setPoints(face.points);
+    region->addToDocument();
+    return region;
+}
+
+} // namespace Kavoline
