@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QLocale>
 #include <QMetaEnum>
 #include <QPointF>
 #include <QSizeF>
@@ -106,8 +107,18 @@ template <typename Holder> QMetaEnum holderEnum(const char* name)
     throw Exception() << tag_type_parse(type);
 }
 
-QString numberText(double value)
+enum class Precision { Display, Exact };
+
+QString numberText(double value, Precision precision)
 {
+    // Shortest round-trip text for files; six significant digits for people.
+    // The shortest form drops the sign of a negative zero, which reads back
+    // as a different double.
+    if (precision == Precision::Exact) {
+        if (value == 0 && std::signbit(value))
+            return QStringLiteral("-0");
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    }
     return QString::number(value, 'g', 6);
 }
 
@@ -216,6 +227,48 @@ QString objectText(const QVariant& value)
     return object ? QString::number(object->getId()) : QStringLiteral("0");
 }
 
+QString valueText(const QVariant& value, Precision precision)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? trueText() : falseText();
+    case QMetaType::Double:
+        return numberText(value.toDouble(), precision);
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QSizeF: {
+        const QSizeF size = value.toSizeF();
+        return QStringLiteral("%1,%2").arg(numberText(size.width(), precision),
+                                           numberText(size.height(), precision));
+    }
+    case QMetaType::QPointF: {
+        const QPointF point = value.toPointF();
+        return QStringLiteral("%1,%2").arg(numberText(point.x(), precision),
+                                           numberText(point.y(), precision));
+    }
+    case QMetaType::QColor: {
+        const QColor color = value.value<QColor>();
+        return QStringLiteral("%1,%2,%3,%4")
+            .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
+                 QString::number(color.alpha()));
+    }
+    default:
+        break;
+    }
+    const int type = value.userType();
+    if (!QMetaType::isRegistered(type))
+        throw Exception() << tag_unnown_type("Cannot serialize this type to a string");
+    if (type == QMetaType::fromType<SceneType::Enum>().id())
+        return enumText<SceneType, SceneType::Enum>("Enum", value);
+    if (type == QMetaType::fromType<Units::Type>().id())
+        return enumText<Units, Units::Type>("Type", value);
+    if (type == QMetaType::fromType<Corner::Enum>().id())
+        return enumText<Corner, Corner::Enum>("Enum", value);
+    if (ModelObject::isObjectListVariant(value))
+        return objectListText(value);
+    return objectText(value);
+}
+
 } // namespace
 
 Symbol TypeInfo::typeName(const QVariant& value)
@@ -247,42 +300,12 @@ Symbol TypeInfo::typeName(const QVariant& value)
 
 QString TypeInfo::toString(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? trueText() : falseText();
-    case QMetaType::Double:
-        return numberText(value.toDouble());
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QSizeF: {
-        const QSizeF size = value.toSizeF();
-        return QStringLiteral("%1,%2").arg(numberText(size.width()), numberText(size.height()));
-    }
-    case QMetaType::QPointF: {
-        const QPointF point = value.toPointF();
-        return QStringLiteral("%1,%2").arg(numberText(point.x()), numberText(point.y()));
-    }
-    case QMetaType::QColor: {
-        const QColor color = value.value<QColor>();
-        return QStringLiteral("%1,%2,%3,%4")
-            .arg(QString::number(color.red()), QString::number(color.green()), QString::number(color.blue()),
-                 QString::number(color.alpha()));
-    }
-    default:
-        break;
-    }
-    const int type = value.userType();
-    if (!QMetaType::isRegistered(type))
-        throw Exception() << tag_unnown_type("Cannot serialize this type to a string");
-    if (type == QMetaType::fromType<SceneType::Enum>().id())
-        return enumText<SceneType, SceneType::Enum>("Enum", value);
-    if (type == QMetaType::fromType<Units::Type>().id())
-        return enumText<Units, Units::Type>("Type", value);
-    if (type == QMetaType::fromType<Corner::Enum>().id())
-        return enumText<Corner, Corner::Enum>("Enum", value);
-    if (ModelObject::isObjectListVariant(value))
-        return objectListText(value);
-    return objectText(value);
+    return valueText(value, Precision::Display);
+}
+
+QString TypeInfo::toExactString(const QVariant& value)
+{
+    return valueText(value, Precision::Exact);
 }
 
 QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)

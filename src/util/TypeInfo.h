@@ -15,8 +15,13 @@ class TypeInfo
 public:
     // Throws Exception with tag_unnown_type for a type the meta-type system does not know.
     static Symbol typeName(const QVariant& value);
-    // Throws Exception with tag_unnown_type for a type the meta-type system does not know.
+    // Throws Exception with tag_unnown_type for a type the meta-type system does
+    // not know. Numbers keep six significant digits: the text is for people.
     static QString toString(const QVariant& value);
+    // The same text, but every number (a double, or one in a point or a size)
+    // is the shortest text that reads back as exactly the same double, so a
+    // value written to a file and read again is unchanged.
+    static QString toExactString(const QVariant& value);
     // Throws Exception with tag_type_parse for a text that does not read as
     // the named type; an unknown type name gives an invalid QVariant.
     static QVariant fromString(const Symbol& typeName, const QString& text);

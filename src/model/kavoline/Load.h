@@ -15,7 +15,8 @@ namespace Kavoline {
 class Load : public LinearElement
 {
     Q_OBJECT
-    Q_PROPERTY(Kavoline::Point* point READ getPoint WRITE writePoint USER true)
+    // REQUIRED: a document file that leaves it empty is refused.
+    Q_PROPERTY(Kavoline::Point* point READ getPoint WRITE writePoint USER true REQUIRED)
     Q_PROPERTY(QPointF vector READ getVector WRITE writeVector USER true)
 
 public:

@@ -23,8 +23,9 @@ class Interval;
 class Member : public LinearElement
 {
     Q_OBJECT
-    Q_PROPERTY(Kavoline::Point* start READ getStart WRITE writeStart USER true)
-    Q_PROPERTY(Kavoline::Point* end READ getEnd WRITE writeEnd USER true)
+    // REQUIRED: a document file that leaves it empty is refused.
+    Q_PROPERTY(Kavoline::Point* start READ getStart WRITE writeStart USER true REQUIRED)
+    Q_PROPERTY(Kavoline::Point* end READ getEnd WRITE writeEnd USER true REQUIRED)
     Q_PROPERTY(Kavoline::Point* lowerBound READ getLowerBound WRITE writeLowerBound USER true)
     Q_PROPERTY(Kavoline::Point* upperBound READ getUpperBound WRITE writeUpperBound USER true)
 

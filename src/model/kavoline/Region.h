@@ -22,7 +22,8 @@ using RegionPtr = boost::intrusive_ptr<Region>;
 class Region : public Element
 {
     Q_OBJECT
-    Q_PROPERTY(QList<Kavoline::Point*> points READ getPoints WRITE writePoints USER true)
+    // REQUIRED: a document file that leaves it empty is refused.
+    Q_PROPERTY(QList<Kavoline::Point*> points READ getPoints WRITE writePoints USER true REQUIRED)
 
 public:
     explicit Region(QObject* parent);

@@ -14,9 +14,10 @@ namespace Kavoline {
 class IntersectionPointConstruction : public PointConstruction
 {
     Q_OBJECT
-    Q_PROPERTY(Kavoline::LinearElement* line1 READ getLine1 WRITE writeLine1 USER true)
+    // REQUIRED: a document file that leaves it empty is refused.
+    Q_PROPERTY(Kavoline::LinearElement* line1 READ getLine1 WRITE writeLine1 USER true REQUIRED)
     Q_PROPERTY(bool line1AsSegment READ getLine1AsSegment WRITE writeLine1AsSegment USER true)
-    Q_PROPERTY(Kavoline::LinearElement* line2 READ getLine2 WRITE writeLine2 USER true)
+    Q_PROPERTY(Kavoline::LinearElement* line2 READ getLine2 WRITE writeLine2 USER true REQUIRED)
     Q_PROPERTY(bool line2AsSegment READ getLine2AsSegment WRITE writeLine2AsSegment USER true)
 
 public:

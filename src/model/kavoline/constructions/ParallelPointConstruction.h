@@ -15,8 +15,9 @@ namespace Kavoline {
 class ParallelPointConstruction : public PointConstruction
 {
     Q_OBJECT
-    Q_PROPERTY(Kavoline::LinearElement* parallelParent READ getParallelParent WRITE writeParallelParent USER true)
-    Q_PROPERTY(Kavoline::Point* pivot READ getPivot WRITE writePivot USER true)
+    // REQUIRED: a document file that leaves it empty is refused.
+    Q_PROPERTY(Kavoline::LinearElement* parallelParent READ getParallelParent WRITE writeParallelParent USER true REQUIRED)
+    Q_PROPERTY(Kavoline::Point* pivot READ getPivot WRITE writePivot USER true REQUIRED)
 
 public:
     explicit ParallelPointConstruction(QObject* parent);

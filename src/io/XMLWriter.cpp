@@ -1,0 +1,107 @@
+#include "io/XMLWriter.h"
+
+#include "model/Document.h"
+#include "model/ModelObject.h"
+#include "util/TypeInfo.h"
+
+#include <QIODevice>
+#include <QMetaProperty>
+
+#include <algorithm>
+
+namespace Kavoline {
+
+XMLWriter::XMLWriter()
+{
+    m_writer.setAutoFormatting(true);
+}
+
+XMLWriter::~XMLWriter() = default;
+
+bool XMLWriter::write(QIODevice* device, Document* document)
+{
+    m_writer.setDevice(device);
+    m_writer.writeStartDocument(QStringLiteral("1.0"));
+    m_writer.writeDTD(QStringLiteral("<!DOCTYPE Kavoline>"));
+    m_writer.writeStartElement(QStringLiteral("Kavoline"));
+    m_writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+
+    // The reader does not depend on the order; writing by id makes saving the
+    // same document twice give the same bytes.
+    QList<ModelObjectPtr> objects = document->getObjects().values();
+    std::sort(objects.begin(), objects.end(),
+              [](const ModelObjectPtr& a, const ModelObjectPtr& b) { return a->getId() < b->getId(); });
+    m_written.clear();
+    for (const ModelObjectPtr& object : objects)
+        m_written.insert(object.get());
+    m_danglingReference = false;
+    for (const ModelObjectPtr& object : objects) {
+        m_writer.writeStartElement(object->getTypeName().toString());
+        m_writer.writeTextElement(QStringLiteral("id"), QString::number(object->getId()));
+        dispatch(object.get());
+        m_writer.writeEndElement();
+    }
+
+    m_writer.writeEndElement();
+    m_writer.writeEndDocument();
+    m_writer.setDevice(nullptr);
+    m_written.clear();
+    return !m_writer.hasError() && !m_danglingReference;
+}
+
+QString XMLWriter::valueToString(const QVariant& value)
+{
+    return TypeInfo::toExactString(value);
+}
+
+void XMLWriter::visit(ModelObject* object)
+{
+    const QMetaObject* metaObject = object->metaObject();
+    for (int i = 0; i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        if (property.isUser())
+            writeProperty(object, property.name());
+    }
+}
+
+void XMLWriter::writeProperty(ModelObject* object, const char* name)
+{
+    const QString propertyName = QString::fromLatin1(name);
+    const QVariant value = object->getValue(Symbol(propertyName));
+    checkReferences(value);
+    m_writer.writeStartElement(propertyName);
+    m_writer.writeAttribute(QStringLiteral("type"), TypeInfo::typeName(value).toString());
+    writeText(valueToString(value));
+    m_writer.writeEndElement();
+}
+
+// A reference to an object that is not written would make a file that no
+// reader accepts: the write fails rather than leave such a file for saved.
+void XMLWriter::checkReferences(const QVariant& value)
+{
+    QList<ModelObject*> referenced;
+    if (ModelObject::isObjectListVariant(value))
+        referenced = ModelObject::objectListFromVariant(value);
+    else if (ModelObject::isObjectType(TypeInfo::typeName(value)))
+        referenced.append(ModelObject::objectFromVariant(value));
+    for (const ModelObject* object : std::as_const(referenced)) {
+        if (object && !m_written.contains(object))
+            m_danglingReference = true;
+    }
+}
+
+// A reader turns every carriage return of the text into a line feed, so one
+// that belongs to a value is written as a character reference. A character
+// that XML cannot carry at all sets the writer's error.
+void XMLWriter::writeText(const QString& text)
+{
+    qsizetype start = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), start)) {
+        m_writer.writeCharacters(text.mid(start, cr - start));
+        m_writer.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+    m_writer.writeCharacters(text.mid(start));
+}
+
+} // namespace Kavoline

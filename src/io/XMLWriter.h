@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/Visitor.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QXmlStreamWriter>
+
+class QIODevice;
+
+namespace Kavoline {
+
+class Document;
+
+// Writes a document file: every attached object as an element named by its
+// type name, holding its id and one element per user property with the
+// value's type name and text. References are written as the ids of the
+// objects they name. One writer is made for each file.
+class XMLWriter : public Visitor
+{
+public:
+    XMLWriter();
+    ~XMLWriter() override;
+
+    XMLWriter(const XMLWriter&) = delete;
+    XMLWriter& operator=(const XMLWriter&) = delete;
+
+    // Writes the whole file to the open device. False when the file must not
+    // be taken for saved: the device failed to take what was written, a text
+    // holds a character that XML cannot carry, or an object refers to one
+    // that is not in the document.
+    bool write(QIODevice* device, Document* document);
+
+    // The text a value is stored as. Numbers are written so that they read
+    // back exactly: a save followed by a load changes nothing.
+    static QString valueToString(const QVariant& value);
+
+    using Visitor::visit;
+    void visit(ModelObject* object) override;
+
+private:
+    void writeProperty(ModelObject* object, const char* name);
+    void writeText(const QString& text);
+    void checkReferences(const QVariant& value);
+
+    QXmlStreamWriter m_writer;
+    QSet<const ModelObject*> m_written;
+    bool m_danglingReference = false;
+};
+
+} // namespace Kavoline

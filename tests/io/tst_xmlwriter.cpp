@@ -1,0 +1,388 @@
+#include "config/Resources.h"
+#include "io/XMLReader.h"
+#include "io/XMLWriter.h"
+#include "model/Document.h"
+#include "model/ModelObjectConverters.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Grid.h"
+#include "model/kavoline/ModelData.h"
+#include "model/kavoline/ModelTypes.h"
+#include "model/kavoline/Scale.h"
+#include "util/TypeInfo.h"
+
+#include <QBuffer>
+#include <QMetaProperty>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Kavoline;
+namespace KavolineTest {
+
+// A model class with every kind of value a document file carries besides
+// those of the built-in classes: a text, a reference and a list of references.
+class Note : public ModelObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ getText WRITE writeText USER true)
+    Q_PROPERTY(double value READ getNumber WRITE writeNumber USER true)
+    Q_PROPERTY(KavolineTest::Note* about READ getAbout WRITE writeAbout USER true)
+    Q_PROPERTY(QList<KavolineTest::Note*> seeAlso READ getSeeAlso WRITE writeSeeAlso USER true)
+
+public:
+    explicit Note(QObject* parent)
+        : ModelObject(parent)
+    {
+    }
+
+    static Symbol staticGetTypeName()
+    {
+        static const Symbol name("note");
+        return name;
+    }
+    Symbol getTypeName() const override { return staticGetTypeName(); }
+
+    QString getText() const { return m_text; }
+    void writeText(const QString& text) { m_text = text; }
+    double getNumber() const { return m_number; }
+    void writeNumber(double number) { m_number = number; }
+    Note* getAbout() const { return m_about; }
+    void writeAbout(Note* about) { m_about = about; }
+    QList<Note*> getSeeAlso() const { return m_seeAlso; }
+    void writeSeeAlso(const QList<Note*>& seeAlso) { m_seeAlso = seeAlso; }
+
+private:
+    QString m_text;
+    double m_number = 0;
+    Note* m_about = nullptr;
+    QList<Note*> m_seeAlso;
+};
+
+// Takes a fixed number of bytes, then fails every write, as a full disk does.
+class FullDevice : public QIODevice
+{
+public:
+    explicit FullDevice(qint64 capacity)
+        : m_capacity(capacity)
+    {
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override
+    {
+        if (m_written + length > m_capacity)
+            return -1;
+        m_written += length;
+        return length;
+    }
+
+private:
+    qint64 m_capacity;
+    qint64 m_written = 0;
+};
+
+} // namespace KavolineTest
+
+using namespace KavolineTest;
+
+namespace {
+
+void addInOneStep(Document& document, const QList<ModelObjectPtr>& objects)
+{
+    document.beginCommand(QStringLiteral("Build"));
+    for (const ModelObjectPtr& object : objects)
+        object->addToDocument();
+    document.endCommand();
+}
+
+QByteArray written(Document& document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    XMLWriter writer;
+    if (!writer.write(&buffer, &document))
+        return QByteArray();
+    return buffer.data();
+}
+
+bool readInto(Document& document, const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    XMLReader reader;
+    return reader.read(&buffer, &document);
+}
+
+// The objects of a document as text, in the order they were made, with every
+// user property in its exact text and each reference as the position of the
+// object it names: equal for two documents exactly when they hold the same
+// objects with the same values, whatever their ids.
+QStringList describe(const Document& document)
+{
+    QList<ModelObjectPtr> objects = document.getObjects().values();
+    std::sort(objects.begin(), objects.end(),
+              [](const ModelObjectPtr& a, const ModelObjectPtr& b) { return a->getId() < b->getId(); });
+    QHash<const ModelObject*, int> positions;
+    for (int i = 0; i < objects.size(); ++i)
+        positions.insert(objects.at(i).get(), i);
+    const auto positionOf = [&](const ModelObject* object) {
+        return object ? QStringLiteral("#%1").arg(positions.value(object, -1)) : QStringLiteral("null");
+    };
+
+    QStringList lines;
+    for (const ModelObjectPtr& object : objects) {
+        QString line = object->getTypeName().toString();
+        const QMetaObject* metaObject = object->metaObject();
+        for (int i = 0; i < metaObject->propertyCount(); ++i) {
+            const QMetaProperty property = metaObject->property(i);
+            if (!property.isUser())
+                continue;
+            const QVariant value = property.read(object.get());
+            QString text;
+            if (ModelObject::isObjectListVariant(value)) {
+                QStringList names;
+                for (const ModelObject* referenced : ModelObject::objectListFromVariant(value))
+                    names.append(positionOf(referenced));
+                text = QLatin1Char('[') + names.join(QLatin1Char(' ')) + QLatin1Char(']');
+            } else if (ModelObject::isObjectType(TypeInfo::typeName(value))) {
+                text = positionOf(ModelObject::objectFromVariant(value));
+            } else {
+                text = TypeInfo::toExactString(value);
+            }
+            line += QStringLiteral(" %1=%2").arg(QString::fromLatin1(property.name()), text);
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+bool sameDouble(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+} // namespace
+
+class TestXMLWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void smallDocumentBytes();
+
+    void numbersKeepEveryDigit_data();
+    void numbersKeepEveryDigit();
+    void propertyViewsKeepSixDigits();
+
+    void saveThenLoadGivesTheSameDocument();
+
+    void failingDeviceFailsTheWrite_data();
+    void failingDeviceFailsTheWrite();
+    void fileThatCouldNotBeReadBackFailsTheWrite();
+};
+
+void TestXMLWriter::initTestCase()
+{
+    initResources();
+    registerModelTypes();
+    registerModelType<Note>();
+}
+
+void TestXMLWriter::smallDocumentBytes()
+{
+    Document document;
+    const auto grid = document.getFactory().create<Grid>();
+    grid->writeSceneType(SceneType::Force);
+    grid->writeOffset(QPointF(0.1, -2.5));
+    grid->writeSpacing(0.1 + 0.2);
+    grid->writeVisible(false);
+    const auto data = document.getFactory().create<ModelData>();
+    const auto first = document.getFactory().create<Note>();
+    const auto second = document.getFactory().create<Note>();
+    first->writeText(QStringLiteral("a < b & \"c\"\r\nd"));
+    first->writeAbout(second.get());
+    first->writeSeeAlso({second.get(), first.get()});
+    addInOneStep(document, {second, data, first, grid});
+
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE Kavoline>\n"
+        "<Kavoline version=\"1.0\">\n"
+        "    <grid>\n"
+        "        <id>%1</id>\n"
+        "        <sceneType type=\"Kavoline::SceneType::Enum\">Force</sceneType>\n"
+        "        <offset type=\"pointF\">0.1,-2.5</offset>\n"
+        "        <spacing type=\"double\">0.30000000000000004</spacing>\n"
+        "        <visible type=\"bool\">false</visible>\n"
+        "        <snaps type=\"bool\">true</snaps>\n"
+        "    </grid>\n"
+        "    <ModelData>\n"
+        "        <id>%2</id>\n"
+        "    </ModelData>\n"
+        "    <note>\n"
+        "        <id>%3</id>\n"
+        "        <text type=\"string\">a &lt; b &amp; &quot;c&quot;&#13;\nd</text>\n"
+        "        <value type=\"double\">0</value>\n"
+        "        <about type=\"KavolineTest::Note*\">%4</about>\n"
+        "        <seeAlso type=\"QList&lt;KavolineTest::Note*&gt;\">%4,%3</seeAlso>\n"
+        "    </note>\n"
+        "    <note>\n"
+        "        <id>%4</id>\n"
+        "        <text type=\"string\"></text>\n"
+        "        <value type=\"double\">0</value>\n"
+        "        <about type=\"KavolineTest::Note*\">0</about>\n"
+        "        <seeAlso type=\"QList&lt;KavolineTest::Note*&gt;\"></seeAlso>\n"
+        "    </note>\n"
+        "</Kavoline>\n")
+                                 .arg(grid->getId())
+                                 .arg(data->getId())
+                                 .arg(first->getId())
+                                 .arg(second->getId());
+    // Line by line, so that a failure shows the line that differs.
+    QCOMPARE(QString::fromUtf8(written(document)).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
+}
+
+void TestXMLWriter::numbersKeepEveryDigit_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2;
+    QTest::newRow("one third") << 1.0 / 3.0;
+    QTest::newRow("seven digits") << 123.4567;
+    QTest::newRow("large") << 123456789.123456789;
+    QTest::newRow("largest") << std::numeric_limits<double>::max();
+    QTest::newRow("smallest normal") << std::numeric_limits<double>::min();
+    QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("negative") << -98765.4321e-7;
+}
+
+// Doubles alone and inside points and sizes read back as the very same numbers.
+void TestXMLWriter::numbersKeepEveryDigit()
+{
+    QFETCH(double, value);
+    Document original;
+    const auto grid = original.getFactory().create<Grid>();
+    grid->writeOffset(QPointF(value, -value));
+    grid->writeSpacing(value);
+    const auto forcePolygon = original.getFactory().create<ForcePolygon>();
+    forcePolygon->writeSize(QSizeF(value, 1.0 / 7.0));
+    forcePolygon->writePos(QPointF(1e-9, value));
+    const auto note = original.getFactory().create<Note>();
+    note->writeNumber(value);
+    addInOneStep(original, {grid, forcePolygon, note});
+
+    Document copy;
+    QVERIFY(readInto(copy, written(original)));
+    const Grid* gridCopy = copy.getFirstObjectOfType<Grid>();
+    const ForcePolygon* forcePolygonCopy = copy.getFirstObjectOfType<ForcePolygon>();
+    const Note* noteCopy = copy.getFirstObjectOfType<Note>();
+    QVERIFY(gridCopy && forcePolygonCopy && noteCopy);
+    QVERIFY(sameDouble(gridCopy->getOffset().x(), value));
+    QVERIFY(sameDouble(gridCopy->getOffset().y(), -value));
+    QVERIFY(sameDouble(gridCopy->getSpacing(), value));
+    QVERIFY(sameDouble(forcePolygonCopy->getSize().width(), value));
+    QVERIFY(sameDouble(forcePolygonCopy->getSize().height(), 1.0 / 7.0));
+    QVERIFY(sameDouble(forcePolygonCopy->getPos().x(), 1e-9));
+    QVERIFY(sameDouble(forcePolygonCopy->getPos().y(), value));
+    QVERIFY(sameDouble(noteCopy->getNumber(), value));
+}
+
+// Only files carry every digit; what people read stays short.
+void TestXMLWriter::propertyViewsKeepSixDigits()
+{
+    QCOMPARE(TypeInfo::toString(QVariant(123.4567)), QStringLiteral("123.457"));
+    QCOMPARE(TypeInfo::toString(QVariant(QPointF(1.0 / 3.0, 2))), QStringLiteral("0.333333,2"));
+    QCOMPARE(TypeInfo::toString(QVariant(QSizeF(0.1 + 0.2, 500))), QStringLiteral("0.3,500"));
+    QCOMPARE(XMLWriter::valueToString(QVariant(123.4567)), QStringLiteral("123.4567"));
+    QCOMPARE(XMLWriter::valueToString(QVariant(QPointF(1.0 / 3.0, 2))), QStringLiteral("0.3333333333333333,2"));
+    QCOMPARE(XMLWriter::valueToString(QVariant(QSizeF(0.1 + 0.2, 500))), QStringLiteral("0.30000000000000004,500"));
+    QCOMPARE(XMLWriter::valueToString(QVariant(true)), QStringLiteral("true"));
+    QCOMPARE(XMLWriter::valueToString(QVariant::fromValue(SceneType::Force)), QStringLiteral("Force"));
+}
+
+void TestXMLWriter::saveThenLoadGivesTheSameDocument()
+{
+    Document original;
+    const auto formGrid = original.getFactory().create<Grid>();
+    const auto forceGrid = original.getFactory().create<Grid>();
+    forceGrid->writeSceneType(SceneType::Force);
+    forceGrid->writeSnaps(false);
+    const auto scale = original.getFactory().create<Scale>();
+    scale->writePos(QPointF(-17.25, 1e6 / 3));
+    scale->writeVisible(true);
+    const auto forcePolygon = original.getFactory().create<ForcePolygon>();
+    const auto data = original.getFactory().create<ModelData>();
+    const auto first = original.getFactory().create<Note>();
+    const auto second = original.getFactory().create<Note>();
+    const auto third = original.getFactory().create<Note>();
+    first->writeText(QStringLiteral("line\r\nbreaks\rand \t tabs, <tags> & \u00e9\u4e2d\U0001F600  "));
+    first->writeAbout(third.get());
+    first->writeSeeAlso({third.get(), second.get(), third.get()});
+    second->writeAbout(second.get());
+    second->writeNumber(4 * std::atan(1.0));
+    third->writeSeeAlso({first.get()});
+    addInOneStep(original, {formGrid, forceGrid, scale, forcePolygon, data, first, second, third});
+
+    const QByteArray bytes = written(original);
+    Document copy;
+    QVERIFY(readInto(copy, bytes));
+    QCOMPARE(describe(copy), describe(original));
+    QCOMPARE(copy.getObjects().size(), 8);
+    // Writing the copy again gives the same file but for the ids.
+    QCOMPARE(written(copy).size(), bytes.size());
+}
+
+void TestXMLWriter::failingDeviceFailsTheWrite_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::newRow("not open") << -1;
+    QTest::newRow("nothing fits") << 0;
+    QTest::newRow("full in the header") << 30;
+    QTest::newRow("full among the objects") << 300;
+}
+
+void TestXMLWriter::failingDeviceFailsTheWrite()
+{
+    QFETCH(int, capacity);
+    Document document;
+    addInOneStep(document, {document.getFactory().create<Grid>(), document.getFactory().create<ForcePolygon>()});
+    const QByteArray complete = written(document);
+    QVERIFY(complete.size() > capacity);
+
+    FullDevice device(capacity);
+    if (capacity >= 0)
+        QVERIFY(device.open(QIODevice::WriteOnly));
+    XMLWriter writer;
+    QVERIFY(!writer.write(&device, &document));
+}
+
+// A file that no reader would accept is not reported as saved.
+void TestXMLWriter::fileThatCouldNotBeReadBackFailsTheWrite()
+{
+    Document document;
+    const auto note = document.getFactory().create<Note>();
+    note->writeText(QStringLiteral("bell \a"));
+    addInOneStep(document, {note});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    XMLWriter writer;
+    QVERIFY(!writer.write(&buffer, &document));
+
+    note->writeText(QString());
+    QVERIFY(!written(document).isEmpty());
+    const auto removed = document.getFactory().create<Note>();
+    note->writeSeeAlso({note.get(), removed.get()});
+    QVERIFY(written(document).isEmpty());
+    note->writeSeeAlso({});
+    note->writeAbout(removed.get());
+    QVERIFY(written(document).isEmpty());
+}
+
+QTEST_MAIN(TestXMLWriter)
+#include "tst_xmlwriter.moc"
