@@ -3,7 +3,8 @@
 #include "model/Document.h"
 #include "model/ModelObject.h"
 
-#include <QGuiApplication>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -93,21 +94,28 @@ void BM_RedoStep(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Closing a drawing: destroying a document that holds N objects.
+void BM_DestroyDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>();
+        document->beginCommand(QStringLiteral("Fill"));
+        for (int64_t i = 0; i < state.range(0); ++i)
+            document->getFactory().create<Counter>()->addToDocument();
+        document->endCommand();
+        document->clearUndoStack();
+        state.ResumeTiming();
+        document.reset();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_DestroyDocument)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_RecordAndPushStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_UndoStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_RedoStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
-
-// Objects made by a document's factory get their configured defaults, whose
-// values may need a GUI application (icons).
-int main(int argc, char** argv)
-{
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 #include "bench_document.moc"

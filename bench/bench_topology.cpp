@@ -2,15 +2,12 @@
 // grid), beside one bare planarity test with embedding of the same graph: the
 // query rebuilds the graph, tests it and walks every face, so it must grow
 // linearly and stay within a small factor of the test alone.
-#include "config/Resources.h"
 #include "graph/Graph.h"
 #include "graph/Topology.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Member.h"
-#include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/Point.h"
 
-#include <QGuiApplication>
 
 #include <boost/graph/boyer_myrvold_planar_test.hpp>
 
@@ -134,16 +131,3 @@ BENCHMARK(BM_PlanarityTest)
     ->Range(1000, 100000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-
-// Objects made by a document's factory get their configured defaults, whose
-// values may need a GUI application (icons).
-int main(int argc, char** argv)
-{
-    QGuiApplication application(argc, argv);
-    initResources();
-    registerModelTypes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 #include "util/Assert.h"
 
 #include <memory>
+#include <vector>
 
 namespace Kavoline {
 
@@ -18,15 +19,18 @@ Document::Document()
 
 Document::~Document()
 {
+    // The table only shows the objects. It goes first so that the objects are
+    // at the front of the child list when they are released.
+    delete m_tableModel;
+    m_tableModel = nullptr;
+
     // The history and the open step go first so that the objects only they
     // hold are destroyed while the dependency graph still exists.
     m_undoStack.clear();
     delete m_currentCommand;
     m_currentCommand = nullptr;
 
-    QSet<ModelObjectPtr> objects;
-    objects.swap(m_objects);
-    objects.clear();
+    releaseObjects();
 
     // Objects that something else still holds outlive the document. They must
     // not be deleted with the document's QObject children under their holders;
@@ -38,6 +42,27 @@ Document::~Document()
             object->setParent(nullptr);
         }
     }
+}
+
+void Document::releaseObjects()
+{
+    // An object leaves its parent's child list when it is deleted, and that
+    // list is searched from the front. Letting go in child order keeps each
+    // search short; in the set's hash order closing a large drawing would
+    // take quadratic time.
+    QSet<const ModelObject*> attached;
+    attached.reserve(m_objects.size());
+    for (const ModelObjectPtr& object : std::as_const(m_objects))
+        attached.insert(object.get());
+    std::vector<ModelObjectPtr> inChildOrder;
+    inChildOrder.reserve(m_objects.size());
+    for (QObject* child : children()) {
+        if (auto* object = qobject_cast<ModelObject*>(child); object && attached.contains(object))
+            inChildOrder.emplace_back(object);
+    }
+    m_objects.clear();
+    for (ModelObjectPtr& object : inChildOrder)
+        object.reset();
 }
 
 void Document::initialize() {}

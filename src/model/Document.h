@@ -101,6 +101,7 @@ private:
     // Applies a new edit made as a child of the open step, or as the open step itself.
     void record(Command* command);
     void openStep(Command* step);
+    void releaseObjects();
 
     Factory m_factory;
     Command* m_currentCommand = nullptr;

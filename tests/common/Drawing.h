@@ -6,6 +6,7 @@
 #include "model/kavoline/Measure.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
+#include "model/kavoline/Region.h"
 #include "model/kavoline/constructions/IntersectionPointConstruction.h"
 #include "model/kavoline/constructions/ParallelPointConstruction.h"
 #include "model/kavoline/constructions/PointOnLineConstruction.h"
@@ -109,6 +110,23 @@ public:
         construction->setParameter(parameter);
         construction->setLine(line);
         return constructed(construction.get());
+    }
+
+    // The direction point of a parallel to `parent` through `pivot`.
+    Kavoline::PointPtr parallel(Kavoline::LinearElement* parent, Kavoline::Point* pivot)
+    {
+        const auto construction = document.getFactory().create<Kavoline::ParallelPointConstruction>();
+        construction->setParallelParent(parent);
+        construction->setPivot(pivot);
+        return constructed(construction.get());
+    }
+
+    Kavoline::RegionPtr region(const QList<Kavoline::Point*>& points)
+    {
+        Kavoline::RegionPtr region = document.getFactory().create<Kavoline::Region>();
+        region->setPoints(points);
+        add(region.get());
+        return region;
     }
 
     Kavoline::PointPtr constructed(Kavoline::PointConstruction* construction)

@@ -2,12 +2,14 @@
 
 #include "config/Resources.h"
 #include "io/XMLReader.h"
+#include "io/XMLWriter.h"
 #include "model/Document.h"
 #include "model/ModelObjectConverters.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/ModelData.h"
 #include "model/kavoline/ModelTypes.h"
+#include "model/kavoline/Point.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -289,6 +291,8 @@ private Q_SLOTS:
     void valuesThatFitNoPropertyArePassedOver();
     void referencesThatAreNoDependenciesMayFormCycles();
     void longChainsAreReadWithoutRecursion();
+    void constructionsThatOverflowKeepTheirPoints_data();
+    void constructionsThatOverflowKeepTheirPoints();
 };
 
 void TestXMLReader::initTestCase()
@@ -675,6 +679,63 @@ void TestXMLReader::longChainsAreReadWithoutRecursion()
     QVERIFY(document.isEmpty());
     QCOMPARE(result.messages.size(), 1);
     QVERIFY(result.messages.first().startsWith(QStringLiteral("Parse error: could not read anchor at line")));
+}
+
+void TestXMLReader::constructionsThatOverflowKeepTheirPoints_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const auto point = [](int id, const QByteArray& pos) {
+        return "<point>\n<id>" + QByteArray::number(id) + "</id>\n<pos type=\"pointF\">" + pos + "</pos>\n</point>\n";
+    };
+    const QByteArray line = "<member>\n<id>3</id>\n" + reference("start", "Kavoline::Point*", "1") +
+                            reference("end", "Kavoline::Point*", "2") + "</member>\n";
+    const QByteArray constructed = "<point>\n<id>5</id>\n<pos type=\"pointF\">5,-0.5</pos>\n" +
+                                   reference("construction", "Kavoline::PointConstruction*", "4") + "</point>\n";
+
+    // Found by fuzzing: the position came out infinite, was written as such
+    // and the file could not be read again.
+    QTest::newRow("point on a line far beyond its end")
+        << kavolineFile(point(1, "0,0") + point(2, "10,0") + line + "<PointOnLineConstruction>\n<id>4</id>\n" +
+                        reference("line", "Kavoline::LinearElement*", "3") +
+                        "<parameter type=\"double\">1e308</parameter>\n</PointOnLineConstruction>\n" + constructed);
+    QTest::newRow("parallel to a line longer than any number")
+        << kavolineFile(point(1, "-1e308,0") + point(2, "1e308,0") + line +
+                        "<ParallelPointConstruction>\n<id>4</id>\n" +
+                        reference("parallelParent", "Kavoline::LinearElement*", "3") +
+                        reference("pivot", "Kavoline::Point*", "1") + "</ParallelPointConstruction>\n" + constructed);
+}
+
+// A construction whose position overflows leaves its point where the file
+// put it, so the document can be saved and read again.
+void TestXMLReader::constructionsThatOverflowKeepTheirPoints()
+{
+    QFETCH(QByteArray, file);
+    const QPointF filePos(5, -0.5);
+    QByteArray saved;
+    {
+        Document document;
+        const ReadResult result = read(document, file);
+        QVERIFY2(result.success, qPrintable(result.messages.join(QLatin1Char('\n'))));
+        const QList<Point*> points = document.getObjectsOfType<Point>();
+        const auto constructed =
+            std::find_if(points.begin(), points.end(), [](const Point* point) { return point->getConstruction(); });
+        QVERIFY(constructed != points.end());
+        QCOMPARE((*constructed)->getPos(), filePos);
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        XMLWriter writer;
+        QVERIFY(writer.write(&buffer, &document));
+        saved = buffer.data();
+    }
+    Document copy;
+    const ReadResult result = read(copy, saved);
+    QVERIFY2(result.success, qPrintable(result.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(copy.getObjects().size(), 5);
+    for (const Point* point : copy.getObjectsOfType<Point>()) {
+        if (point->getConstruction())
+            QCOMPARE(point->getPos(), filePos);
+    }
 }
 
 QTEST_MAIN(TestXMLReader)

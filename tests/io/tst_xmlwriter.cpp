@@ -1,3 +1,5 @@
+#include "common/Drawing.h"
+
 #include "config/Resources.h"
 #include "io/XMLReader.h"
 #include "io/XMLWriter.h"
@@ -119,8 +121,11 @@ bool readInto(Document& document, const QByteArray& bytes)
 
 // The objects of a document as text, in the order they were made, with every
 // user property in its exact text and each reference as the position of the
-// object it names: equal for two documents exactly when they hold the same
-// objects with the same values, whatever their ids.
+// object it names, followed by the links that the model keeps besides the
+// properties and that reading must rebuild: the label and the measure an
+// element knows, the members a point ends or bounds, and what each object
+// depends on. Equal for two documents exactly when they hold the same objects
+// with the same values and links, whatever their ids.
 QStringList describe(const Document& document)
 {
     QList<ModelObjectPtr> objects = document.getObjects().values();
@@ -132,6 +137,18 @@ QStringList describe(const Document& document)
     const auto positionOf = [&](const ModelObject* object) {
         return object ? QStringLiteral("#%1").arg(positions.value(object, -1)) : QStringLiteral("null");
     };
+    // For links without an order of their own.
+    const auto sortedPositions = [&](const auto& linked) {
+        QList<int> sorted;
+        for (const ModelObject* object : linked)
+            sorted.append(positions.value(object, -1));
+        std::sort(sorted.begin(), sorted.end());
+        QStringList names;
+        for (int position : sorted)
+            names.append(QStringLiteral("#%1").arg(position));
+        return QLatin1Char('{') + names.join(QLatin1Char(' ')) + QLatin1Char('}');
+    };
+    const QList<Member*> members = document.getObjectsOfType<Member>();
 
     QStringList lines;
     for (const ModelObjectPtr& object : objects) {
@@ -155,6 +172,25 @@ QStringList describe(const Document& document)
             }
             line += QStringLiteral(" %1=%2").arg(QString::fromLatin1(property.name()), text);
         }
+
+        if (const auto* element = qobject_cast<const Element*>(object.get()))
+            line += QStringLiteral(" | label=%1").arg(positionOf(element->getLabel()));
+        if (const auto* linear = qobject_cast<const LinearElement*>(object.get()))
+            line += QStringLiteral(" measure=%1").arg(positionOf(linear->getMeasure()));
+        if (auto* point = qobject_cast<Point*>(object.get())) {
+            QList<const Member*> lowerOf;
+            QList<const Member*> upperOf;
+            for (Member* member : members) {
+                if (point->isLowerBoundOf(member))
+                    lowerOf.append(member);
+                if (point->isUpperBoundOf(member))
+                    upperOf.append(member);
+            }
+            line += QStringLiteral(" members=%1 lowerBoundOf=%2 upperBoundOf=%3")
+                        .arg(sortedPositions(point->getMembers()), sortedPositions(lowerOf), sortedPositions(upperOf));
+        }
+        line += QStringLiteral(" dependsOn=%1")
+                    .arg(sortedPositions(document.getDependencyGraph().getDependencies(object.get())));
         lines.append(line);
     }
     return lines;
@@ -181,6 +217,7 @@ private Q_SLOTS:
     void propertyViewsKeepSixDigits();
 
     void saveThenLoadGivesTheSameDocument();
+    void saveThenLoadKeepsEveryDrawingClass();
 
     void failingDeviceFailsTheWrite_data();
     void failingDeviceFailsTheWrite();
@@ -336,6 +373,102 @@ void TestXMLWriter::saveThenLoadGivesTheSameDocument()
     QCOMPARE(copy.getObjects().size(), 8);
     // Writing the copy again gives the same file but for the ids.
     QCOMPARE(written(copy).size(), bytes.size());
+}
+
+// Every class of a drawing, with each kind of reference and bound, reads back
+// with the same values to the last bit and the same links.
+void TestXMLWriter::saveThenLoadKeepsEveryDrawingClass()
+{
+    Drawing drawing;
+    Document& original = drawing.document;
+    const PointPtr a = drawing.point(QPointF(0.1 + 0.2, -0.0));
+    const PointPtr b = drawing.point(QPointF(1234.5678, 1e-300));
+    const PointPtr c = drawing.point(QPointF(-1e-300, 1234.5678));
+    const PointPtr d = drawing.point(QPointF(1.0 / 3.0, -98765.4321));
+    const MemberPtr ab = drawing.member(a.get(), b.get());
+    const MemberPtr cd = drawing.member(c.get(), d.get());
+
+    // Points of every construction, and members bounded by them.
+    const PointPtr crossing = drawing.intersection(ab.get(), cd.get());
+    const PointPtr onAb = drawing.onLine(ab.get(), 0.1 + 0.2);
+    const PointPtr direction = drawing.parallel(ab.get(), c.get());
+    const MemberPtr parallel = drawing.member(c.get(), direction.get());
+    const MemberPtr clipped = drawing.member(a.get(), d.get());
+    const PointPtr clip = drawing.onLine(clipped.get(), 1234.5678);
+    drawing.member(onAb.get(), c.get());
+    drawing.step(QStringLiteral("Bounds"), [&] {
+        // An infinite line, a ray beyond its end to a clip point and a
+        // member cut at a crossing.
+        parallel->clearLowerBound();
+        parallel->clearUpperBound();
+        clipped->clearLowerBound();
+        clipped->setUpperBound(clip.get());
+        cd->setLowerBound(crossing.get());
+    });
+
+    // A crossing of two segments that stays where they last crossed.
+    const PointPtr e = drawing.point(QPointF(100, 50));
+    const PointPtr f = drawing.point(QPointF(200, -50));
+    const MemberPtr ef = drawing.member(e.get(), f.get());
+    const auto segments = original.getFactory().create<IntersectionPointConstruction>();
+    segments->setLine1(ab.get());
+    segments->setLine1AsSegment(true);
+    segments->setLine2(ef.get());
+    segments->setLine2AsSegment(true);
+    const PointPtr segmentCrossing = drawing.constructed(segments.get());
+    QVERIFY(segments->isValid());
+    const QPointF lastCrossing = segmentCrossing->getPos();
+    drawing.step(QStringLiteral("Move"), [&] { f->setPos(QPointF(200, 1e-3)); });
+    QVERIFY(!segments->isValid());
+    QCOMPARE(segmentCrossing->getPos(), lastCrossing);
+
+    const LoadPtr load = drawing.load(b.get(), QPointF(1e-300, -(0.1 + 0.2)));
+    drawing.load(crossing.get(), QPointF(-0.0, 1234.5678));
+    drawing.measure(ab.get());
+    drawing.measure(load.get());
+    const RegionPtr region = drawing.region({a.get(), b.get(), d.get(), b.get()});
+    const LabelPtr memberLabel = drawing.makeLabel(ab.get());
+    memberLabel->writeText(QStringLiteral("S\u2081 = 0.1 & <b>"));
+    memberLabel->writeAttachmentParameter(0.1 + 0.2);
+    memberLabel->writeAttachmentDistance(-0.0);
+    drawing.add(memberLabel.get());
+    const LabelPtr pointLabel = drawing.makeLabel(a.get());
+    pointLabel->writeText(QStringLiteral("  A\r\n"));
+    pointLabel->writeAttachmentParameter(1234.5678);
+    pointLabel->writeAttachmentDistance(1e-300);
+    drawing.add(pointLabel.get());
+    const LabelPtr regionLabel = drawing.makeLabel(region.get());
+    regionLabel->writeAttachmentParameter(-1e-300);
+    regionLabel->writeAttachmentDistance(1.0 / 3.0);
+    drawing.add(regionLabel.get());
+
+    // The force diagram.
+    const PointPtr forceStart = drawing.makePoint(QPointF(-0.0, -0.0));
+    forceStart->writeSceneType(SceneType::Force);
+    drawing.add(forceStart.get());
+    const PointPtr forceEnd = drawing.makePoint(QPointF(1e-300, 0.1 + 0.2));
+    forceEnd->writeSceneType(SceneType::Force);
+    drawing.add(forceEnd.get());
+    const MemberPtr forceMember = drawing.makeMember(forceStart.get(), forceEnd.get());
+    forceMember->writeSceneType(SceneType::Force);
+    drawing.add(forceMember.get());
+
+    const QStringList expected = describe(original);
+    for (const char* typeName : {"point", "member", "load", "label", "measure", "region", "PointOnLineConstruction",
+                                 "ParallelPointConstruction", "IntersectionPointConstruction"}) {
+        const QString prefix = QString::fromLatin1(typeName) + QLatin1Char(' ');
+        QVERIFY2(std::any_of(expected.begin(), expected.end(),
+                             [&](const QString& line) { return line.startsWith(prefix); }),
+                 typeName);
+    }
+
+    Document copy;
+    QVERIFY(readInto(copy, written(original)));
+    const QStringList actual = describe(copy);
+    QCOMPARE(actual.size(), expected.size());
+    // Line by line, so that a failure names the object that differs.
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
 }
 
 void TestXMLWriter::failingDeviceFailsTheWrite_data()

@@ -6,6 +6,8 @@
 #include "model/kavoline/Member.h"
 #include "util/ScopedAssignment.h"
 
+#include <cmath>
+
 namespace Kavoline {
 
 Point::Point(QObject* parent)
@@ -38,8 +40,13 @@ QPointF Point::getPos() const
     if (m_construction && !m_updating) {
         ScopedAssignment updating(m_updating, true);
         const QPointF old = m_pos;
-        // A cache, not an edit: no command and no notification.
-        m_pos = m_construction->getPosition(m_pos);
+        // A cache, not an edit: no command and no notification. A rule on
+        // extreme but finite values can overflow; the point then stays where
+        // it was rather than take a position that has no number to show,
+        // save or build on.
+        const QPointF pos = m_construction->getPosition(m_pos);
+        if (std::isfinite(pos.x()) && std::isfinite(pos.y()))
+            m_pos = pos;
         if (m_pos != old)
             normalizeBoundedMembers();
     }

@@ -96,12 +96,14 @@ void IntersectionPointConstruction::update()
         m_cachedPosition = crossing;
 }
 
-QPointF IntersectionPointConstruction::getPosition(QPointF)
+QPointF IntersectionPointConstruction::getPosition(QPointF current)
 {
     KAVOLINE_ASSERT(m_line1);
     KAVOLINE_ASSERT(m_line2);
     update();
-    return m_cachedPosition;
+    if (!m_cachedPosition)
+        m_cachedPosition = current;
+    return *m_cachedPosition;
 }
 
 bool IntersectionPointConstruction::isValid()

@@ -5,6 +5,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <optional>
+
 namespace Kavoline {
 
 // The crossing of the lines of two linear elements. Each line is taken whole,
@@ -59,7 +61,10 @@ private:
     boost::intrusive_ptr<LinearElement> m_line2;
     bool m_line2AsSegment = false;
     bool m_valid = false;
-    QPointF m_cachedPosition;
+    // The last crossing found. Until one is found, the position the point
+    // had when first placed: a construction read from a file whose lines do
+    // not cross keeps its point where the file put it.
+    std::optional<QPointF> m_cachedPosition;
 };
 
 } // namespace Kavoline
