@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/ModelObject.h"
+#include "model/kavoline/constructions/PointConstruction.h"
 #include "util/Assert.h"
 #include "util/Exception.h"
 #include "util/TypeInfo.h"
@@ -25,6 +26,9 @@ const QString& loadStepText()
     static const QString text = QStringLiteral("Load from file");
     return text;
 }
+
+// Far more than any drawing needs, and well within the call stack.
+constexpr int maxConstructionNesting = 1000;
 
 // The type names that value texts are read as, besides registered meta-types.
 bool isValueTypeName(const QString& text)
@@ -88,12 +92,6 @@ bool XMLReader::read(QIODevice* device, Document* document)
     return success;
 }
 
-void XMLReader::skipUnknownElement()
-{
-    KAVOLINE_ASSERT(isStartElement());
-    skipCurrentElement();
-}
-
 void XMLReader::readFile()
 {
     bool rootRead = false;
@@ -127,8 +125,9 @@ void XMLReader::readDocument()
 void XMLReader::readObject()
 {
     KAVOLINE_ASSERT(isStartElement());
-    const Symbol typeName(name().toString());
-    if (!Factory::hasConstructor(typeName))
+    // Names of a file's own making are not interned: they would stay for the whole run.
+    const Symbol typeName = Symbol::find(name().toString());
+    if (typeName.isNull() || !Factory::hasConstructor(typeName))
         raise(tr("Parse error: unknown element type %1").arg(name().toString()));
     const ModelObjectPtr object = m_document->getFactory().create(typeName);
     m_objects.append(object);
@@ -241,7 +240,10 @@ void XMLReader::resolveReferences()
 // otherwise.
 void XMLReader::resolveReference(const PendingReference& reference)
 {
-    const QString couldNotRead = tr("Parse error: could not read %1").arg(reference.property.toString());
+    // The message is built only when it is needed: a file holds many references.
+    const auto couldNotRead = [&reference] {
+        return tr("Parse error: could not read %1").arg(reference.property.toString());
+    };
     QVariant value;
     if (reference.isList) {
         QList<ModelObject*> objects;
@@ -249,20 +251,20 @@ void XMLReader::resolveReference(const PendingReference& reference)
         for (int id : reference.ids) {
             ModelObject* object = lookUp(id);
             if (!object)
-                raise(couldNotRead);
+                raise(couldNotRead());
             objects.append(object);
         }
         if (!ModelObject::objectListToVariant(reference.type, objects).isValid())
-            raise(couldNotRead);
+            raise(couldNotRead());
         value = ModelObject::objectListToVariant(reference.propertyType, objects);
     } else {
         ModelObject* object = lookUp(reference.id);
         if (object && !ModelObject::objectToVariant(reference.type, object).isValid())
-            raise(couldNotRead);
+            raise(couldNotRead());
         value = ModelObject::objectToVariant(reference.propertyType, object);
     }
     if (!value.isValid())
-        raise(couldNotRead);
+        raise(couldNotRead());
     reference.object->setValue(reference.property, value);
 }
 
@@ -321,6 +323,27 @@ void XMLReader::checkDependencyCycles()
 
     enum State : char { Unvisited, OnPath, Done };
     std::vector<State> state(m_objects.size(), Unvisited);
+    // How many point constructions the object's position rests on, at most.
+    // A constructed point computes its position through the constructions
+    // beneath it, one call inside the other, so a file may not nest them
+    // deeper than the call stack allows.
+    std::vector<int> constructionDepth(m_objects.size(), 0);
+    const auto finish = [&](int node) {
+        int depth = 0;
+        const Edge* deepest = nullptr;
+        for (const Edge& edge : edges[node]) {
+            if (constructionDepth[edge.target] > depth) {
+                depth = constructionDepth[edge.target];
+                deepest = &edge;
+            }
+        }
+        if (qobject_cast<const PointConstruction*>(m_objects.at(node).get()))
+            ++depth;
+        if (depth > maxConstructionNesting && deepest)
+            raise(tr("Parse error: could not read %1").arg(deepest->property.toString()));
+        constructionDepth[node] = depth;
+        state[node] = Done;
+    };
     // Each frame: an object on the current path and the next of its edges to follow.
     std::vector<std::pair<int, size_t>> path;
     for (int start = 0; start < m_objects.size(); ++start) {
@@ -331,7 +354,7 @@ void XMLReader::checkDependencyCycles()
         while (!path.empty()) {
             auto& [node, next] = path.back();
             if (next == edges[node].size()) {
-                state[node] = Done;
+                finish(node);
                 path.pop_back();
                 continue;
             }

@@ -65,9 +65,6 @@ public:
     // (a step left open in it before the call is reverted all the same).
     bool read(QIODevice* device, Document* document);
 
-    // Skips the current element and everything inside it.
-    void skipUnknownElement();
-
 private:
     // How the reader treats one user property of a class.
     struct PropertyRule

@@ -40,6 +40,13 @@ Symbol::Symbol(const char* text)
 {
 }
 
+Symbol Symbol::find(const QString& text)
+{
+    Symbol symbol;
+    symbol.m_text = symbolTable().value(text, nullptr);
+    return symbol;
+}
+
 const QString& Symbol::toString() const
 {
     static const QString nullText;

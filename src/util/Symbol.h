@@ -14,6 +14,10 @@ public:
     Symbol(const QString& text);
     Symbol(const char* text);
 
+    // The Symbol of a text that is interned already, or the null Symbol: a
+    // lookup that never adds a name, for texts from outside the program.
+    static Symbol find(const QString& text);
+
     // The stored text; a null QString for the null Symbol.
     const QString& toString() const;
 

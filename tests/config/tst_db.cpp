@@ -1,3 +1,4 @@
+#include "common/ErrorCatcher.h"
 #include "config/DB.h"
 #include "config/DBReader.h"
 #include "config/Resources.h"
@@ -11,25 +12,9 @@
 #include <QTest>
 
 using namespace Kavoline;
+using KavolineTest::ErrorCatcher;
 
 namespace {
-
-// Collects what would be shown to the user while it lives.
-class ErrorCatcher
-{
-public:
-    ErrorCatcher()
-        : m_previous(ErrorSink::setHandler([this](const QString& message) { m_messages.append(message); }))
-    {
-    }
-    ~ErrorCatcher() { ErrorSink::setHandler(std::move(m_previous)); }
-
-    const QStringList& messages() const { return m_messages; }
-
-private:
-    QStringList m_messages;
-    ErrorSink::Handler m_previous;
-};
 
 bool readInto(DB& db, const QByteArray& xml)
 {

@@ -17,6 +17,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cmath>
+
 namespace KavolineTest {
 
 // Stand-ins for the model classes whose references a file links: a joint may
@@ -291,6 +293,7 @@ private Q_SLOTS:
     void valuesThatFitNoPropertyArePassedOver();
     void referencesThatAreNoDependenciesMayFormCycles();
     void longChainsAreReadWithoutRecursion();
+    void constructionsNestDeeplyButNotWithoutLimit();
     void constructionsThatOverflowKeepTheirPoints_data();
     void constructionsThatOverflowKeepTheirPoints();
 };
@@ -679,6 +682,54 @@ void TestXMLReader::longChainsAreReadWithoutRecursion()
     QVERIFY(document.isEmpty());
     QCOMPARE(result.messages.size(), 1);
     QVERIFY(result.messages.first().startsWith(QStringLiteral("Parse error: could not read anchor at line")));
+}
+
+// Each point lies on a member that starts at the point before: every position
+// rests on all the constructions before it.
+QByteArray nestedConstructions(int nesting)
+{
+    const auto point = [](int id, const QByteArray& construction) {
+        return "<point>\n<id>" + QByteArray::number(id) + "</id>\n<pos type=\"pointF\">0,1</pos>\n" +
+               reference("construction", "Kavoline::PointConstruction*", construction) + "</point>\n";
+    };
+    QByteArray body = point(1, "0");
+    int previous = 1;
+    int id = 1;
+    for (int level = 0; level < nesting; ++level) {
+        const QByteArray free = QByteArray::number(++id);
+        body += point(free.toInt(), "0");
+        const QByteArray member = QByteArray::number(++id);
+        body += "<member>\n<id>" + member + "</id>\n" +
+                reference("start", "Kavoline::Point*", QByteArray::number(previous)) +
+                reference("end", "Kavoline::Point*", free) + "</member>\n";
+        const QByteArray construction = QByteArray::number(++id);
+        body += "<PointOnLineConstruction>\n<id>" + construction + "</id>\n" +
+                reference("line", "Kavoline::LinearElement*", member) +
+                "<parameter type=\"double\">0.5</parameter>\n</PointOnLineConstruction>\n";
+        previous = ++id;
+        body += point(previous, construction);
+    }
+    return kavolineFile(body);
+}
+
+// A constructed point computes its position through every construction
+// beneath it, so a file that nests them deeper than the call stack allows is
+// refused instead of crashing the program when the point is drawn.
+void TestXMLReader::constructionsNestDeeplyButNotWithoutLimit()
+{
+    {
+        Document document;
+        QVERIFY(read(document, nestedConstructions(1000)).success);
+        // The deepest position can be computed.
+        for (Point* point : document.getObjectsOfType<Point>())
+            QVERIFY(std::isfinite(point->getPos().x()));
+    }
+    Document document;
+    const ReadResult result = read(document, nestedConstructions(1001));
+    QVERIFY(!result.success);
+    QVERIFY(document.isEmpty());
+    QCOMPARE(result.messages.size(), 1);
+    QVERIFY(result.messages.first().startsWith(QStringLiteral("Parse error: could not read")));
 }
 
 void TestXMLReader::constructionsThatOverflowKeepTheirPoints_data()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void emptyTextsGiveTheNullSymbol();
     void equalTextsAreOneSymbol();
     void symbolTextIsKept();
+    void findNeverInternsAName();
 
     void registeredObjectIsFoundById();
     void laterObjectWithSameIdReplacesEarlier();
@@ -70,6 +71,16 @@ void TestFoundation::emptyTextsGiveTheNullSymbol()
     QVERIFY(symbol.isNull());
     QVERIFY(symbol == Symbol());
     QVERIFY(symbol.toString().isNull());
+}
+
+void TestFoundation::findNeverInternsAName()
+{
+    const QString text = QStringLiteral("never interned before find");
+    QVERIFY(Symbol::find(text).isNull());
+    QVERIFY(Symbol::find(text).isNull());
+    const Symbol interned(text);
+    QCOMPARE(Symbol::find(text), interned);
+    QVERIFY(Symbol::find(QString()).isNull());
 }
 
 void TestFoundation::equalTextsAreOneSymbol()

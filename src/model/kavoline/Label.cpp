@@ -26,8 +26,7 @@ bool subjectLine(Element* subject, QPointF* start, QPointF* end)
     *end = line->getEndPos();
     if (*start == *end)
         return false;
-    const QPointF d = *end - *start;
-    const double squaredLength = d.x() * d.x() + d.y() * d.y();
+    const double squaredLength = squaredDistance(*start, *end);
     return std::isfinite(squaredLength) && squaredLength > 0.0;
 }
 

@@ -74,8 +74,8 @@ protected:
 private:
     Element* m_subject = nullptr;
     // Keeps the subject alive while it is referred to. A label that names
-    // itself as its subject (only a damaged file does that) does not hold
-    // itself, or it would never be destroyed.
+    // itself as its subject (the file reader refuses that, but the model does
+    // not forbid it) does not hold itself, or it would never be destroyed.
     boost::intrusive_ptr<Element> m_subjectHold;
     QString m_text;
     double m_attachmentParameter = 0.5;

@@ -156,10 +156,11 @@ bool QtModelItemAdapter::dependsOn(ModelObject* changed) const
     if (changed == m_object)
         return true;
     // A value may be computed from the objects the shown one refers to,
-    // directly (a member's end points) or through others.
+    // directly (a member's end points) or through others. Walking from the
+    // shown object keeps this short however much hangs off the changed one.
     Document* document = m_object->getDocument();
     return document
-        && document->getDependencyGraph().getAllDependents(changed).contains(m_object.data());
+        && document->getDependencyGraph().getAllDependencies(m_object.data()).contains(changed);
 }
 
 } // namespace Kavoline

@@ -3,8 +3,8 @@
 #include "model/Document.h"
 #include "model/ModelObject.h"
 #include "model/Notification.h"
-#include "model/kavoline/Element.h"
 #include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Point.h"
 #include "model/qtmodel/RowBackground.h"
 #include "util/Assert.h"
 #include "util/TypeInfo.h"
@@ -13,16 +13,6 @@
 #include <QPointF>
 
 namespace Kavoline {
-
-namespace {
-
-const Symbol& pointTypeName()
-{
-    static const Symbol name("point");
-    return name;
-}
-
-} // namespace
 
 QtModelTableAdapter::QtModelTableAdapter(Document* document)
     : QAbstractTableModel(document)
@@ -183,10 +173,8 @@ QIcon QtModelTableAdapter::iconFor(const Symbol& typeName) const
 
 QVariant QtModelTableAdapter::measureOf(ModelObject* object)
 {
-    if (object->getTypeName() == pointTypeName()) {
-        if (const auto* element = qobject_cast<const Element*>(object))
-            return QStringLiteral("(%1)").arg(TypeInfo::toString(QVariant(element->getPos())));
-    }
+    if (const auto* point = qobject_cast<const Point*>(object))
+        return QStringLiteral("(%1)").arg(TypeInfo::toString(QVariant(point->getPos())));
     // Members and loads.
     if (const auto* linear = qobject_cast<const LinearElement*>(object))
         return linear->getLength();

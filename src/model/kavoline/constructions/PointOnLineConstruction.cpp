@@ -63,7 +63,7 @@ QPointF PointOnLineConstruction::getPosition(QPointF current)
 {
     if (!m_line)
         return current;
-    return lerp(m_line->getStartPos(), m_line->getEndPos(), m_parameter);
+    return m_line->pointAt(m_parameter);
 }
 
 QPointF PointOnLineConstruction::constrain(QPointF requested)
@@ -74,10 +74,10 @@ QPointF PointOnLineConstruction::constrain(QPointF requested)
     const QPointF end = m_line->getEndPos();
     // A line whose ends lie on each other is a single point: every parameter
     // names it, so the parameter keeps its value and the point goes there.
-    if (QPointF::dotProduct(end - start, end - start) == 0.0)
+    if (squaredDistance(start, end) == 0.0)
         return start;
     setParameter(projectionParameter(start, end, requested, false));
-    return getPosition(requested);
+    return lerp(start, end, m_parameter);
 }
 
 bool PointOnLineConstruction::liesOn(const ModelObject* object) const
