@@ -29,6 +29,7 @@ Application::Application()
 {
     KAVOLINE_ASSERT(globalAppCount++ == 0);
     instance(this);
+    Shell::install(this);
     m_previousErrorHandler = ErrorSink::setHandler([this](const QString& message) { createErrorBox(message)->exec(); });
 
     // These name the user's settings store.
@@ -78,6 +79,7 @@ Application::~Application()
     }
     m_documents.clear();
 
+    Shell::install(nullptr);
     gApplication = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/Shell.h"
 #include "util/ErrorSink.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class MainWindow;
 // The one application object: it owns the main window, the undo group, the
 // settings and the open documents, and says which document is current.
 // Other parts reach it through Application::instance.
-class Application : public QObject
+class Application : public QObject, public Shell
 {
     Q_OBJECT
     Q_MOC_INCLUDE("model/Document.h")
@@ -43,9 +44,9 @@ public:
     // A timeout of 0 keeps the message until the next one.
     void showStatusMessage(const QString& text, int timeout);
 
-    Document* getCurrentDocument() const { return m_currentDocument; }
+    Document* getCurrentDocument() const override { return m_currentDocument; }
     // Null once the application has closed.
-    QSettings* getSettings() const { return m_settings.get(); }
+    QSettings* getSettings() const override { return m_settings.get(); }
     MainWindow* getMainWindow() const { return m_mainWindow.get(); }
     QUndoGroup& getUndoGroup() { return m_undoGroup; }
     QList<Document*> getDocuments() const { return m_documents; }

@@ -1,5 +1,7 @@
 #include "main/DocumentWidget.h"
 
+#include "diagram/Diagram.h"
+
 #include <QGridLayout>
 
 namespace Kavoline {
@@ -9,8 +11,8 @@ DocumentWidget::DocumentWidget(Document* document)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Hook: the document's form view takes this place.
-    layout->addWidget(new QWidget);
+    m_formDiagram = new FormDiagram(nullptr, document);
+    layout->addWidget(m_formDiagram);
 }
 
 } // namespace Kavoline

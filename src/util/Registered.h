@@ -41,6 +41,13 @@ public:
         return static_cast<T*>(pos.value());
     }
 
+    // Null when no object has the id.
+    static T* find(const Symbol& id)
+    {
+        const auto pos = g_registry.constFind(id);
+        return pos == g_registry.constEnd() ? nullptr : static_cast<T*>(pos.value());
+    }
+
 private:
     Symbol m_id;
 

@@ -1,0 +1,121 @@
+#include "diagram/Diagram.h"
+
+#include "diagram/ForceScene.h"
+#include "diagram/FormScene.h"
+
+#include <QGraphicsRectItem>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace Kavoline {
+
+Diagram::Diagram(QWidget* parent)
+    : QGraphicsView(parent)
+{
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    // No alignment flag: a scene smaller than the viewport is centred.
+    setAlignment(Qt::Alignment());
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    setUpViewport();
+    // Scrolling, a new scroll range (a larger scene rectangle, another
+    // transform) all move what is shown.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &Diagram::checkVisibleArea);
+        connect(bar, &QScrollBar::rangeChanged, this, &Diagram::checkVisibleArea);
+    }
+}
+
+Diagram::~Diagram() = default;
+
+void Diagram::setUpViewport()
+{
+    viewport()->setMouseTracking(true);
+}
+
+Scene* Diagram::getScene() const
+{
+    return qobject_cast<Scene*>(scene());
+}
+
+bool Diagram::event(QEvent* event)
+{
+    const bool result = QGraphicsView::event(event);
+    if (QGraphicsScene* shown = scene()) {
+        const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+        // The scene's own rectangle holds every item it ever held and is
+        // kept up to date as items change, without a pass over all of them.
+        const QRectF grown = sceneRect() | shown->sceneRect() | visible;
+        if (grown != sceneRect())
+            setSceneRect(grown);
+        checkVisibleArea();
+    }
+    return result;
+}
+
+void Diagram::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    checkVisibleArea();
+}
+
+void Diagram::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    checkVisibleArea();
+}
+
+void Diagram::paintEvent(QPaintEvent* event)
+{
+    // Catches what no signal tells, such as a new transform; the glyphs
+    // settle their geometry before anything is painted.
+    checkVisibleArea();
+    QGraphicsView::paintEvent(event);
+}
+
+void Diagram::checkVisibleArea()
+{
+    Scene* shown = getScene();
+    if (!shown)
+        return;
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    if (visible == m_shownArea)
+        return;
+    m_shownArea = visible;
+    shown->visibleAreaChanged();
+}
+
+FormDiagram::FormDiagram(QWidget* parent, Document* document)
+    : Diagram(parent)
+{
+    auto* formScene = new FormScene(this, document);
+    setScene(formScene);
+    formScene->populate();
+}
+
+FormDiagram::~FormDiagram() = default;
+
+FormScene* FormDiagram::getFormScene() const
+{
+    return static_cast<FormScene*>(scene());
+}
+
+ForceDiagram::ForceDiagram(QWidget* parent, FormScene* formScene, Document* document)
+    : Diagram(parent)
+    , m_scene(new ForceScene(this, formScene, document))
+{
+    setScene(m_scene);
+    m_scene->populate();
+    // Keeps the origin inside the scene, however little is drawn.
+    m_scene->addRect(QRectF(-20, -20, 20, 20), QPen(QColor(0, 0, 0, 0)), Qt::NoBrush);
+}
+
+ForceDiagram::~ForceDiagram() = default;
+
+void ForceDiagram::mousePressEvent(QMouseEvent* event)
+{
+    QGraphicsView::mousePressEvent(event);
+    // The press stays here: the window and the item that hold the view must not see it.
+    event->accept();
+}
+
+} // namespace Kavoline

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QRectF>
+
+namespace Kavoline {
+
+class Document;
+class ForceScene;
+class FormScene;
+class Scene;
+
+// A view of one diagram. Its scene rectangle grows with the drawing and with
+// what was shown, and never shrinks, so the user can always scroll back to
+// everything. It tells its scene whenever the area it shows changes.
+class Diagram : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit Diagram(QWidget* parent);
+    ~Diagram() override;
+
+    Scene* getScene() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    // Cursor positions and hover reach the scene only while the viewport
+    // tracks the mouse.
+    void setUpViewport();
+
+private:
+    void checkVisibleArea();
+
+    QRectF m_shownArea;
+};
+
+// The form view of a document: the content of its tab page.
+class FormDiagram : public Diagram
+{
+    Q_OBJECT
+
+public:
+    FormDiagram(QWidget* parent, Document* document);
+    ~FormDiagram() override;
+
+    FormScene* getFormScene() const;
+};
+
+// The force view of a document, inside the force polygon window.
+class ForceDiagram : public Diagram
+{
+    Q_OBJECT
+
+public:
+    ForceDiagram(QWidget* parent, FormScene* formScene, Document* document);
+    ~ForceDiagram() override;
+
+    ForceScene* getForceScene() const { return m_scene; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ForceScene* m_scene;
+};
+
+} // namespace Kavoline

@@ -1,0 +1,222 @@
+#include "diagram/EventDispatchingScene.h"
+
+#include "tools/CustomEvent.h"
+
+#include <QGraphicsItem>
+#include <QFocusEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace Kavoline {
+
+EventDispatchingScene::EventDispatchingScene(QObject* parent)
+    : QGraphicsScene(parent)
+    , m_handler(*this)
+{
+}
+
+EventDispatchingScene::~EventDispatchingScene()
+{
+    deleteQueuedItems();
+}
+
+EventHandler* EventDispatchingScene::getHandler()
+{
+    return &m_handler;
+}
+
+void EventDispatchingScene::handleEvent(QEvent* event)
+{
+    m_handler.handleEvent(event);
+}
+
+EventHandler* EventDispatchingScene::getDelegate() const
+{
+    return m_handler.getDelegate();
+}
+
+void EventDispatchingScene::setDelegate(EventHandler* delegate)
+{
+    m_handler.setDelegate(delegate);
+}
+
+void EventDispatchingScene::destroyLater(QGraphicsItem* item)
+{
+    m_itemsToDestroy.insert(item);
+}
+
+template <typename QtHandling> void EventDispatchingScene::keepingSelection(QtHandling qtHandling)
+{
+    m_savedSelection = selectedItems();
+    qtHandling();
+    const QList<QGraphicsItem*> saved = std::exchange(m_savedSelection, {});
+    if (selectedItems() == saved)
+        return;
+    QGraphicsScene::clearSelection();
+    for (QGraphicsItem* item : saved)
+        item->setSelected(true);
+}
+
+void EventDispatchingScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    QGraphicsScene::contextMenuEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    QGraphicsScene::dragEnterEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    QGraphicsScene::dragMoveEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    QGraphicsScene::dragLeaveEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::dropEvent(QGraphicsSceneDragDropEvent* event)
+{
+    QGraphicsScene::dropEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsScene::focusInEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsScene::focusOutEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::helpEvent(QGraphicsSceneHelpEvent* event)
+{
+    QGraphicsScene::helpEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::keyPressEvent(QKeyEvent* event)
+{
+    QGraphicsScene::keyPressEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::keyReleaseEvent(QKeyEvent* event)
+{
+    QGraphicsScene::keyReleaseEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    activate();
+    keepingSelection([this, event] { QGraphicsScene::mousePressEvent(event); });
+    handleEvent(event);
+}
+
+void EventDispatchingScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsScene::mouseMoveEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    keepingSelection([this, event] { QGraphicsScene::mouseReleaseEvent(event); });
+    handleEvent(event);
+}
+
+void EventDispatchingScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    keepingSelection([this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
+    handleEvent(event);
+}
+
+void EventDispatchingScene::wheelEvent(QGraphicsSceneWheelEvent* event)
+{
+    QGraphicsScene::wheelEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::inputMethodEvent(QInputMethodEvent* event)
+{
+    QGraphicsScene::inputMethodEvent(event);
+    handleEvent(event);
+}
+
+void EventDispatchingScene::afterEvent(QEvent*)
+{
+    destroyQueuedItems();
+}
+
+void EventDispatchingScene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_handler.passMouseMoveOn(event);
+}
+
+void EventDispatchingScene::destroyQueuedItems()
+{
+    while (!m_itemsToDestroy.isEmpty()) {
+        QGraphicsItem* item = *m_itemsToDestroy.cbegin();
+        // Descendants first, nearest generations first; one queued in its
+        // own right is announced here and not again.
+        QList<QGraphicsItem*> queue = item->childItems();
+        for (qsizetype i = 0; i < queue.size(); ++i) {
+            QGraphicsItem* child = queue.at(i);
+            m_itemsToDestroy.remove(child);
+            GraphicsItemDestroyedEvent announcement(child);
+            handleEvent(&announcement);
+            queue.append(child->childItems());
+        }
+        m_itemsToDestroy.remove(item);
+        GraphicsItemDestroyedEvent announcement(item);
+        handleEvent(&announcement);
+        delete item;
+    }
+}
+
+void EventDispatchingScene::deleteQueuedItems()
+{
+    const QSet<QGraphicsItem*> items = std::exchange(m_itemsToDestroy, {});
+    // A queued descendant of another queued item goes with its ancestor.
+    for (QGraphicsItem* item : items) {
+        bool hasQueuedAncestor = false;
+        for (QGraphicsItem* parent = item->parentItem(); parent && !hasQueuedAncestor; parent = parent->parentItem())
+            hasQueuedAncestor = items.contains(parent);
+        if (!hasQueuedAncestor)
+            delete item;
+    }
+}
+
+EventDispatchingScene::HandlerPart::HandlerPart(EventDispatchingScene& scene)
+    : m_scene(scene)
+{
+}
+
+void EventDispatchingScene::HandlerPart::afterEvent(QEvent* event)
+{
+    m_scene.afterEvent(event);
+}
+
+void EventDispatchingScene::HandlerPart::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_scene.chainMouseMoveEvent(event);
+}
+
+void EventDispatchingScene::HandlerPart::passMouseMoveOn(QGraphicsSceneMouseEvent* event)
+{
+    DelegatingEventHandler::mouseMoveEvent(event);
+}
+
+} // namespace Kavoline

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "tools/EventHandler.h"
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QSet>
+
+#include <memory>
+
+namespace Kavoline {
+
+class Document;
+class Tool;
+
+// A graphics scene that lets Qt handle each event first and then passes it,
+// while still unaccepted, into a chain of event handlers that starts with the
+// scene's own handler part and ends in the document's tools.
+//
+// Two more rules hold for every scene: a click never changes the selection by
+// itself (only the tools do), and an item that leaves the scene during an
+// event is deleted after the whole chain has handled that event, once each
+// of its descendants and then the item itself have been announced through the
+// chain with a GraphicsItemDestroyedEvent.
+class EventDispatchingScene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    explicit EventDispatchingScene(QObject* parent);
+    ~EventDispatchingScene() override;
+
+    // The first handler of this scene's chain.
+    EventHandler* getHandler();
+    // Passes an event into the chain, as the scene does after Qt's handling.
+    void handleEvent(QEvent* event);
+    EventHandler* getDelegate() const;
+    void setDelegate(EventHandler* delegate);
+
+    // The item is deleted after the current event; the caller takes it out of the scene.
+    void destroyLater(QGraphicsItem* item);
+
+    virtual Document* getDocument() const = 0;
+    // Makes this the scene the user works in.
+    virtual void activate() = 0;
+    virtual void pushTool(std::shared_ptr<Tool> tool) = 0;
+    virtual void removeTool(std::shared_ptr<Tool> tool) = 0;
+    virtual void removeFromToolStack(std::shared_ptr<Tool> tool) = 0;
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void helpEvent(QGraphicsSceneHelpEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+    // Runs after the chain behind the scene has handled an event.
+    virtual void afterEvent(QEvent* event);
+    // The handler part's mouse move; passes the move on down the chain.
+    virtual void chainMouseMoveEvent(QGraphicsSceneMouseEvent* event);
+
+    // Deletes the queued items without announcing them: for a scene that is
+    // going away, whose chain may already be gone.
+    void deleteQueuedItems();
+
+private:
+    // The scene's link in its own chain. It is a part of the scene rather
+    // than a base class because its event operations share their names with
+    // the scene's Qt handlers.
+    class HandlerPart : public DelegatingEventHandler
+    {
+    public:
+        explicit HandlerPart(EventDispatchingScene& scene);
+
+        void afterEvent(QEvent* event) override;
+        void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+        void passMouseMoveOn(QGraphicsSceneMouseEvent* event);
+
+    private:
+        EventDispatchingScene& m_scene;
+    };
+
+    // Qt changes the selection on a click; the tools alone may.
+    template <typename QtHandling> void keepingSelection(QtHandling qtHandling);
+    void destroyQueuedItems();
+
+    HandlerPart m_handler;
+    QList<QGraphicsItem*> m_savedSelection;
+    QSet<QGraphicsItem*> m_itemsToDestroy;
+};
+
+} // namespace Kavoline

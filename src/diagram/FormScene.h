@@ -1,0 +1,46 @@
+#pragma once
+
+#include "diagram/Scene.h"
+#include "tools/ToolStack.h"
+
+#include <QMetaObject>
+
+namespace Kavoline {
+
+class Action;
+
+// The scene of a document's form diagram. It owns the document's one tool
+// stack, which serves the force diagram as well, and the palette tool in use.
+class FormScene : public Scene
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("ui/Action.h")
+
+public:
+    // Becomes the active scene.
+    FormScene(QObject* parent, Document* document);
+    ~FormScene() override;
+
+    void populate() override;
+    SceneType::Enum getSceneType() const override;
+
+    void pushTool(std::shared_ptr<Tool> tool) override;
+    void removeTool(std::shared_ptr<Tool> tool) override;
+    void removeFromToolStack(std::shared_ptr<Tool> tool) override;
+
+    const ToolStack& getToolStack() const { return m_toolStack; }
+    ToolPtr getCurrentTool() const { return m_currentTool; }
+
+private Q_SLOTS:
+    void onActionStateChanged(Kavoline::Action* action);
+
+private:
+    void pushPermanentTools();
+
+    ToolPtr m_currentTool;
+    ToolStack m_toolStack;
+    bool m_changingTool = false;
+    QMetaObject::Connection m_actionConnection;
+};
+
+} // namespace Kavoline

@@ -1,0 +1,389 @@
+#include "diagram/Scene.h"
+
+#include "diagram/Pens.h"
+#include "diagram/Shell.h"
+#include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/GlyphFactory.h"
+#include "model/Document.h"
+#include "model/Factory.h"
+#include "model/Notification.h"
+#include "model/kavoline/Element.h"
+#include "model/kavoline/Grid.h"
+#include "util/Assert.h"
+#include "util/Signals.h"
+
+#include <QGraphicsSceneEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPixmap>
+#include <QSettings>
+
+#include <cmath>
+
+namespace Kavoline {
+
+namespace {
+
+Scene* g_activeScene = nullptr;
+
+// Beyond this, adding a unit to a coordinate no longer changes it.
+constexpr double kDrawableExtent = 1e15;
+
+bool isDrawable(const QRectF& rect)
+{
+    return std::isfinite(rect.left()) && std::isfinite(rect.right()) && std::isfinite(rect.top())
+           && std::isfinite(rect.bottom()) && std::abs(rect.left()) < kDrawableExtent
+           && std::abs(rect.right()) < kDrawableExtent && std::abs(rect.top()) < kDrawableExtent
+           && std::abs(rect.bottom()) < kDrawableExtent;
+}
+
+QColor gridColor()
+{
+    const QColor fallback(106, 121, 255, 128);
+    const Shell* shell = Shell::instance();
+    const QSettings* settings = shell ? shell->getSettings() : nullptr;
+    if (!settings)
+        return fallback;
+    const QColor color = settings->value(QStringLiteral("gridColor"), fallback).value<QColor>();
+    return color.isValid() ? color : fallback;
+}
+
+// The first grid line at or before `from`: lines lie at offset + k * spacing.
+// The offset enters only through its remainder, so a far-off offset cannot
+// throw the start away from the area drawn.
+double firstLine(double from, double offset, double spacing)
+{
+    const double phase = std::fmod(offset, spacing);
+    return std::floor((from - phase) / spacing) * spacing + phase;
+}
+
+} // namespace
+
+Scene::Scene(QObject* parent, Document* document)
+    : EventDispatchingScene(parent)
+    , m_document(document)
+{
+    m_documentConnection = connect(m_document, &Document::documentChanged, this, &Scene::onModelChange);
+    KAVOLINE_ASSERT(m_documentConnection);
+}
+
+Scene::~Scene()
+{
+    disconnectFromModel();
+    if (g_activeScene == this)
+        g_activeScene = nullptr;
+    destroyGlyphs();
+    deleteQueuedItems();
+}
+
+void Scene::disconnectFromModel()
+{
+    disconnect(m_documentConnection);
+}
+
+void Scene::destroyGlyphs()
+{
+    qDeleteAll(std::exchange(m_highlights, {}));
+    m_highlightedGlyphs.clear();
+    const QHash<ModelObject*, Glyph*> glyphs = std::exchange(m_glyphs, {});
+    m_glyphSet.clear();
+    for (Glyph* glyph : glyphs) {
+        glyph->detach();
+        delete glyph;
+    }
+}
+
+void Scene::activate()
+{
+    if (g_activeScene == this)
+        return;
+    g_activeScene = this;
+    Signals::instance().selectionChanged();
+}
+
+Scene* Scene::getActiveScene()
+{
+    return g_activeScene;
+}
+
+QList<Element*> Scene::getActiveSelection()
+{
+    QList<Element*> elements;
+    if (!g_activeScene)
+        return elements;
+    for (Glyph* glyph : g_activeScene->getSelectedGlyphs())
+        elements.append(glyph->getElement());
+    return elements;
+}
+
+void Scene::populate()
+{
+    for (const ModelObjectPtr& object : m_document->getObjects())
+        createGlyph(object.get());
+    refreshCoincidence();
+}
+
+bool Scene::acceptsElement(Element* element) const
+{
+    return element->getSceneType() == getSceneType();
+}
+
+Glyph* Scene::createGlyph(ModelObject* object)
+{
+    auto* element = qobject_cast<Element*>(object);
+    if (!element || !acceptsElement(element))
+        return nullptr;
+    GlyphFactory factory(this);
+    Glyph* glyph = factory.create(object);
+    if (glyph) {
+        m_glyphs.insert(object, glyph);
+        m_glyphSet.insert(glyph);
+        glyph->update();
+    }
+    return glyph;
+}
+
+void Scene::updateGlyph(ModelObject* object)
+{
+    if (Glyph* glyph = getGlyph(object))
+        glyph->update();
+    // Each object reachable from the changed one once, however many paths
+    // lead to it; a cycle leads back to the start, which is done.
+    for (ModelObject* dependent : m_document->getDependencyGraph().getAllDependents(object)) {
+        if (dependent == object)
+            continue;
+        if (Glyph* glyph = getGlyph(dependent))
+            glyph->update();
+    }
+}
+
+void Scene::onModelChange(const Notification& notification)
+{
+    ModelObject* object = notification.getObject();
+    switch (notification.getType()) {
+    case Notification::Add:
+        createGlyph(object);
+        break;
+    case Notification::Change:
+        updateGlyph(object);
+        break;
+    case Notification::Remove:
+        if (Glyph* glyph = getGlyph(object))
+            forgetGlyph(object, glyph);
+        break;
+    }
+    refreshCoincidence();
+}
+
+void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
+{
+    glyph->detach();
+    m_glyphSet.remove(glyph);
+    m_highlightedGlyphs.remove(glyph);
+    m_glyphs.remove(object);
+    if (glyph->scene())
+        glyph->removeFromScene();
+    else
+        delete glyph;
+}
+
+void Scene::refreshCoincidence()
+{
+    // Hook: the point glyphs mark the points that lie on top of each other.
+}
+
+Scene* Scene::sceneOfEvent(QGraphicsSceneEvent* event)
+{
+    QGraphicsView* gv = nullptr;
+    for (QWidget* widget = event->widget(); widget && !gv; widget = widget->parentWidget())
+        gv = qobject_cast<QGraphicsView*>(widget);
+    KAVOLINE_ASSERT(gv);
+    return qobject_cast<Scene*>(gv->scene());
+}
+
+QList<Glyph*> Scene::getSelectedGlyphs() const
+{
+    // Qt keeps the selected items apart, so this costs what is selected.
+    QList<Glyph*> glyphs;
+    for (QGraphicsItem* item : selectedItems()) {
+        auto* glyph = dynamic_cast<Glyph*>(item);
+        if (glyph && m_glyphSet.contains(glyph))
+            glyphs.append(glyph);
+    }
+    return glyphs;
+}
+
+Glyph* Scene::findGlyph(QGraphicsItem* item) const
+{
+    for (; item; item = item->parentItem()) {
+        auto* glyph = dynamic_cast<Glyph*>(item);
+        if (glyph && m_glyphSet.contains(glyph))
+            return glyph;
+    }
+    return nullptr;
+}
+
+Glyph* Scene::getGlyph(ModelObject* object) const
+{
+    return m_glyphs.value(object);
+}
+
+Element* Scene::findElement(QGraphicsItem* item) const
+{
+    Glyph* glyph = findGlyph(item);
+    return glyph ? glyph->getElement() : nullptr;
+}
+
+void Scene::clearSelection()
+{
+    for (QGraphicsItem* item : selectedItems()) {
+        if (Glyph* glyph = findGlyph(item))
+            glyph->setSelected(false);
+        item->setSelected(false);
+    }
+}
+
+void Scene::clearHighlights()
+{
+    const QSet<Glyph*> highlighted = m_highlightedGlyphs;
+    for (Glyph* glyph : highlighted)
+        glyph->setState(Glyph::Highlighted, false);
+    m_highlightedGlyphs.clear();
+    qDeleteAll(std::exchange(m_highlights, {}));
+}
+
+void Scene::noteHighlight(Glyph* glyph, bool highlighted)
+{
+    if (highlighted && m_glyphSet.contains(glyph))
+        m_highlightedGlyphs.insert(glyph);
+    else
+        m_highlightedGlyphs.remove(glyph);
+}
+
+void Scene::addHighlight(const QPolygonF& polygon, const QBrush& brush, const QPen& pen)
+{
+    auto* region = new HighlightRegion(polygon);
+    region->setPen(pen);
+    region->setBrush(brush);
+    addItem(region);
+    m_highlights.append(region);
+}
+
+QRectF Scene::getVisibleRect() const
+{
+    QRectF visible;
+    for (QGraphicsView* view : views())
+        visible |= view->mapToScene(view->viewport()->rect()).boundingRect();
+    return visible;
+}
+
+QString Scene::getSelectionDescription() const
+{
+    const QList<QGraphicsItem*> selected = selectedItems();
+    if (selected.isEmpty())
+        return QStringLiteral("nothing");
+    if (selected.size() > 1)
+        return QStringLiteral("objects");
+    const Element* element = findElement(selected.first());
+    return element ? element->getTypeName().toString() : QStringLiteral("nothing");
+}
+
+void Scene::editLabel(Label*)
+{
+    // Hook: the label's glyph starts editing its text.
+}
+
+Grid* Scene::findGrid() const
+{
+    for (Grid* grid : m_document->getObjectsOfType<Grid>()) {
+        if (grid->getSceneType() == getSceneType())
+            return grid;
+    }
+    return nullptr;
+}
+
+void Scene::setGrid(Grid* grid)
+{
+    m_grid = grid;
+    gridChanged();
+}
+
+void Scene::clearGrid()
+{
+    m_grid = nullptr;
+    gridChanged();
+}
+
+void Scene::gridChanged()
+{
+    update();
+}
+
+void Scene::setGridEnabled(bool on)
+{
+    Grid* grid = findGrid();
+    if (grid ? grid->isVisible() == on : !on)
+        return;
+    m_document->beginCommand(on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"));
+    if (grid) {
+        grid->setVisible(on);
+        grid->setSnaps(on);
+    } else {
+        const auto newGrid = m_document->getFactory().create<Grid>();
+        newGrid->setSceneType(getSceneType());
+        newGrid->setVisible(true);
+        newGrid->setSnaps(true);
+        newGrid->addToDocument();
+    }
+    m_document->endCommand();
+}
+
+void Scene::visibleAreaChanged()
+{
+    // Hook: rays and lines without end are drawn to the edge of what the views show.
+}
+
+void Scene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    Signals::instance().cursorMoved(event->scenePos());
+    EventDispatchingScene::chainMouseMoveEvent(event);
+}
+
+void Scene::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!isDrawable(rect))
+        return;
+
+    static const QPixmap texture(QStringLiteral(":/images/bgtexture.png"));
+    const int w = texture.width();
+    const int h = texture.height();
+    if (!texture.isNull() && w > 0 && h > 0) {
+        for (double x = std::floor(rect.left() / w) * w; x <= rect.right(); x += w) {
+            for (double y = std::floor(rect.top() / h) * h; y <= rect.bottom(); y += h)
+                painter->drawPixmap(QPointF(x, y), texture);
+        }
+    }
+
+    if (!m_grid || !m_grid->isVisible())
+        return;
+    const double s = m_grid->getSpacing();
+    const QPointF offset = m_grid->getOffset();
+    // A spacing below one unit would draw a line on every pixel, or never
+    // get past the first one.
+    if (!std::isfinite(s) || s < 1.0 || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+        return;
+    painter->setPen(cosmeticPen(gridColor()));
+    // Lines lie on whole units: each position is truncated before the
+    // spacing is added again.
+    const double top = std::trunc(rect.top());
+    const double bottom = std::trunc(rect.bottom());
+    const double left = std::trunc(rect.left());
+    const double right = std::trunc(rect.right());
+    for (double x = std::trunc(firstLine(rect.left(), offset.x(), s)); x <= rect.right(); x = std::trunc(x + s))
+        painter->drawLine(QLineF(x, top, x, bottom));
+    for (double y = std::trunc(firstLine(rect.top(), offset.y(), s)); y <= rect.bottom(); y = std::trunc(y + s))
+        painter->drawLine(QLineF(left, y, right, y));
+}
+
+} // namespace Kavoline

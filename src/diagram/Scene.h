@@ -1,0 +1,111 @@
+#pragma once
+
+#include "diagram/EventDispatchingScene.h"
+#include "model/kavoline/SceneType.h"
+
+#include <QBrush>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPen>
+#include <QSet>
+
+class QGraphicsSceneEvent;
+
+namespace Kavoline {
+
+class Element;
+class Glyph;
+class Grid;
+class Label;
+class ModelObject;
+class Notification;
+
+// Mirrors one diagram of a document as glyphs and receives the user's input
+// for it. The glyphs follow the document's change notifications; the scene
+// offers the lookups the tools and glyphs need and draws the background and
+// the grid. The scene that received the last mouse press (or the form scene
+// made last, if newer) is the active scene.
+class Scene : public EventDispatchingScene
+{
+    Q_OBJECT
+
+public:
+    Scene(QObject* parent, Document* document);
+    ~Scene() override;
+
+    Document* getDocument() const override { return m_document; }
+    void activate() override;
+    // Null when there is none: after the active scene was destroyed and
+    // until the next press in a scene or the next new form scene.
+    static Scene* getActiveScene();
+    // The selected elements of the active scene; empty without one.
+    static QList<Element*> getActiveSelection();
+
+    // Makes the glyphs of the document's objects.
+    virtual void populate();
+    virtual SceneType::Enum getSceneType() const = 0;
+    virtual bool acceptsElement(Element* element) const;
+
+    Glyph* createGlyph(ModelObject* object);
+    // Updates the object's glyph and those of everything that depends on it.
+    void updateGlyph(ModelObject* object);
+
+    // The scene of the view an event came from.
+    static Scene* sceneOfEvent(QGraphicsSceneEvent* event);
+
+    QList<Glyph*> getSelectedGlyphs() const;
+    // The item's glyph: the item itself or its nearest ancestor that is one.
+    Glyph* findGlyph(QGraphicsItem* item) const;
+    Glyph* getGlyph(ModelObject* object) const;
+    Element* findElement(QGraphicsItem* item) const;
+    QSet<Glyph*> getGlyphs() const { return m_glyphSet; }
+
+    void clearSelection();
+    void clearHighlights();
+    void addHighlight(const QPolygonF& polygon, const QBrush& brush, const QPen& pen = QPen(Qt::NoPen));
+    // What the views of this scene show, in scene coordinates; empty without a view.
+    QRectF getVisibleRect() const;
+    // "nothing", the type name of the one selected element, or "objects".
+    QString getSelectionDescription() const;
+    void editLabel(Label* label);
+
+    Grid* findGrid() const;
+    Grid* getGrid() const { return m_grid; }
+    void setGrid(Grid* grid);
+    void clearGrid();
+    void gridChanged();
+    // Shows or hides this diagram's grid in one step; nothing when it already is so.
+    void setGridEnabled(bool on);
+
+    // Kept by Glyph::setState, so that clearing the highlights costs what is highlighted.
+    void noteHighlight(Glyph* glyph, bool highlighted);
+    // A view of this scene shows another area now.
+    void visibleAreaChanged();
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void chainMouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+
+    // Stops listening to the document and the palette; the first thing a
+    // scene does when it goes.
+    void disconnectFromModel();
+
+private Q_SLOTS:
+    void onModelChange(const Kavoline::Notification& notification);
+
+private:
+    void forgetGlyph(ModelObject* object, Glyph* glyph);
+    void refreshCoincidence();
+    void destroyGlyphs();
+
+    Grid* m_grid = nullptr;
+    Document* m_document;
+    QHash<ModelObject*, Glyph*> m_glyphs;
+    QSet<Glyph*> m_glyphSet;
+    QSet<Glyph*> m_highlightedGlyphs;
+    QList<QGraphicsItem*> m_highlights;
+    QMetaObject::Connection m_documentConnection;
+};
+
+} // namespace Kavoline

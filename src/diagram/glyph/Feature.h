@@ -1,0 +1,81 @@
+#pragma once
+
+#include "util/Symbol.h"
+
+#include <QList>
+#include <QPointF>
+
+namespace Kavoline {
+
+class FeatureProvider;
+class Scene;
+
+// A place that snaps: a point (kind 0, both axes) or a line parallel to an
+// axis (kind 1 horizontal, snaps in y; kind 2 vertical, snaps in x). Its
+// scene position is fixed when it is made.
+class Feature
+{
+public:
+    enum Kind { Point = 0, HorizontalLine = 1, VerticalLine = 2 };
+
+    Feature() = default;
+    Feature(FeatureProvider* provider, const QPointF& localPos, int kind = Point, Symbol tag = Symbol(), int index = 0);
+    virtual ~Feature();
+
+    Feature(const Feature&) = default;
+    Feature& operator=(const Feature&) = default;
+
+    FeatureProvider* getProvider() const { return m_provider; }
+    const QPointF& getScenePos() const { return m_scenePos; }
+    const QPointF& getLocalPos() const { return m_localPos; }
+    int getKind() const { return m_kind; }
+    Symbol getTag() const { return m_tag; }
+    // A number the maker may record (a grid line's index).
+    int getIndex() const { return m_index; }
+
+    // Whether the feature constrains that axis (0 x, 1 y).
+    bool isOnAxis(int axis) const;
+
+    // Features snap only to features of a compatible tag: the same tag, or
+    // a pair made compatible here.
+    static bool isCompatible(Symbol a, Symbol b);
+    static void addCompatiblePair(Symbol a, Symbol b);
+    static void removeCompatiblePair(Symbol a, Symbol b);
+
+    // The tag of the features of labels and of the targets members offer them.
+    static Symbol labelSnapTag();
+
+private:
+    FeatureProvider* m_provider = nullptr;
+    QPointF m_scenePos;
+    QPointF m_localPos;
+    int m_kind = Point;
+    Symbol m_tag;
+    int m_index = 0;
+};
+
+// The coordinate of p on an axis (0 x, otherwise y).
+inline double getCoordinate(int axis, const QPointF& p)
+{
+    return axis ? p.y() : p.x();
+}
+
+// Something that offers snap features: the things dragged with the cursor
+// offer their own (getFeatures), the things to snap to offer targets.
+class FeatureProvider
+{
+public:
+    virtual ~FeatureProvider();
+
+    virtual QPointF getScenePos() const = 0;
+    // The targets depend on the moving features and the offset, so they are
+    // asked for again on every move.
+    virtual bool hasDynamicFeatures() const;
+    virtual QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset);
+    virtual QList<Feature> getFeatures();
+    virtual void showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
+                                   const QPointF& snappedOffset);
+    virtual void hideSnapIndicator(Scene* scene, const Feature& target, const Feature& moving);
+};
+
+} // namespace Kavoline

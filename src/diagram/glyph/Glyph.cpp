@@ -1,0 +1,118 @@
+#include "diagram/glyph/Glyph.h"
+
+#include "config/DB.h"
+#include "diagram/Scene.h"
+#include "diagram/glyph/GlyphVisitor.h"
+#include "model/kavoline/Element.h"
+#include "util/Signals.h"
+
+namespace Kavoline {
+
+Glyph::Glyph(Element* element, Scene* scene)
+    : m_element(element)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    scene->addItem(this);
+}
+
+Glyph::~Glyph() = default;
+
+Scene* Glyph::getScene() const
+{
+    return static_cast<Scene*>(scene());
+}
+
+QString Glyph::getStyleRoot() const
+{
+    return QStringLiteral("kavoline/glyph/") + m_element->getTypeName().toString();
+}
+
+QString Glyph::getStyleKey(const QString& key) const
+{
+    return getStyleRoot() + QLatin1Char('/') + key;
+}
+
+QColor Glyph::getSelectionColor()
+{
+    static const QColor color = DB::instance()->getColor(QStringLiteral("kavoline/glyph/selectionColor"));
+    return color;
+}
+
+QColor Glyph::getHighlightColor()
+{
+    static const QColor color = DB::instance()->getColor(QStringLiteral("kavoline/glyph/highlightColor"));
+    return color;
+}
+
+void Glyph::removeFromScene()
+{
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    scene->destroyLater(this);
+    scene->removeItem(this);
+}
+
+void Glyph::accept(GlyphVisitor* visitor)
+{
+    visitor->visit(this);
+}
+
+void Glyph::detach() {}
+
+void Glyph::refresh()
+{
+    update();
+}
+
+void Glyph::setState(int flag, bool on)
+{
+    if (hasState(flag) == on)
+        return;
+    prepareGeometryChange();
+    m_state ^= flag;
+    if (flag & Highlighted) {
+        if (Scene* scene = getScene())
+            scene->noteHighlight(this, hasState(Highlighted));
+    }
+    QGraphicsItem::update();
+}
+
+void Glyph::setSelected(bool on)
+{
+    if (QGraphicsItem::isSelected() == on)
+        return;
+    QGraphicsItem::setSelected(on);
+    update();
+    Signals::instance().selectionChanged();
+}
+
+bool Glyph::isSelected() const
+{
+    return QGraphicsItem::isSelected();
+}
+
+void Glyph::applyLayer()
+{
+    setZValue(DB::instance()->getDouble(getStyleKey(QStringLiteral("layer"))));
+}
+
+QPointF Glyph::getScenePos() const
+{
+    return scenePos();
+}
+
+QVariant Glyph::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // The selected drawing is larger.
+    if (change == ItemSelectedChange && scene())
+        prepareGeometryChange();
+    return QGraphicsItem::itemChange(change, value);
+}
+
+HighlightRegion::HighlightRegion(const QPolygonF& polygon)
+    : QGraphicsPolygonItem(polygon)
+{
+}
+
+} // namespace Kavoline

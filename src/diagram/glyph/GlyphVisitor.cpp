@@ -1,0 +1,16 @@
+#include "diagram/glyph/GlyphVisitor.h"
+
+#include "diagram/glyph/GridGlyph.h"
+
+namespace Kavoline {
+
+GlyphVisitor::~GlyphVisitor() = default;
+
+void GlyphVisitor::visit(Glyph*) {}
+
+void GlyphVisitor::visit(GridGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+} // namespace Kavoline
