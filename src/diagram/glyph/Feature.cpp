@@ -62,7 +62,17 @@ Symbol Feature::labelSnapTag()
     return tag;
 }
 
+FeatureProvider::FeatureProvider()
+    : m_liveness(std::make_shared<const int>(0))
+{
+}
+
 FeatureProvider::~FeatureProvider() = default;
+
+Scene* FeatureProvider::getProviderScene() const
+{
+    return nullptr;
+}
 
 bool FeatureProvider::hasDynamicFeatures() const
 {

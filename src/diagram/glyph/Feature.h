@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <memory>
+
 namespace Kavoline {
 
 class FeatureProvider;
@@ -65,7 +67,18 @@ inline double getCoordinate(int axis, const QPointF& p)
 class FeatureProvider
 {
 public:
+    FeatureProvider();
     virtual ~FeatureProvider();
+
+    FeatureProvider(const FeatureProvider&) = delete;
+    FeatureProvider& operator=(const FeatureProvider&) = delete;
+
+    // Expires when the provider is destroyed: whoever keeps a provider
+    // between events (a snapper over a drag) checks it before each use.
+    std::weak_ptr<const void> getLivenessToken() const { return m_liveness; }
+    // The scene the provider lives in; null for none. A provider that left
+    // the scene a snapper works in is skipped by it.
+    virtual Scene* getProviderScene() const;
 
     virtual QPointF getScenePos() const = 0;
     // The targets depend on the moving features and the offset, so they are
@@ -76,6 +89,9 @@ public:
     virtual void showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
                                    const QPointF& snappedOffset);
     virtual void hideSnapIndicator(Scene* scene, const Feature& target, const Feature& moving);
+
+private:
+    std::shared_ptr<const int> m_liveness;
 };
 
 } // namespace Kavoline

@@ -102,6 +102,11 @@ QPointF Glyph::getScenePos() const
     return scenePos();
 }
 
+Scene* Glyph::getProviderScene() const
+{
+    return getScene();
+}
+
 QVariant Glyph::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     // The selected drawing is larger.

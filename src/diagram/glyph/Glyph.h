@@ -55,6 +55,7 @@ public:
     virtual void applyLayer();
 
     QPointF getScenePos() const override;
+    Scene* getProviderScene() const override;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
