@@ -134,14 +134,19 @@ Glyph* Scene::createGlyph(ModelObject* object)
     auto* element = qobject_cast<Element*>(object);
     if (!element || !acceptsElement(element))
         return nullptr;
-    GlyphFactory factory(this);
-    Glyph* glyph = factory.create(object);
+    Glyph* glyph = makeGlyph(object);
     if (glyph) {
         m_glyphs.insert(object, glyph);
         m_glyphSet.insert(glyph);
         glyph->update();
     }
     return glyph;
+}
+
+Glyph* Scene::makeGlyph(ModelObject* object)
+{
+    GlyphFactory factory(this);
+    return factory.create(object);
 }
 
 void Scene::updateGlyph(ModelObject* object)

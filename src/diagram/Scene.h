@@ -84,6 +84,9 @@ public:
     void visibleAreaChanged();
 
 protected:
+    // The glyph factory's choice; a scene made for a test may choose otherwise.
+    virtual Glyph* makeGlyph(ModelObject* object);
+
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void chainMouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
 
