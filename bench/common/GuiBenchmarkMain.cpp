@@ -1,18 +1,21 @@
-// The main of the benchmarks that make model objects. A document's factory
-// gives new objects their configured defaults, and the configuration holds
-// icons, which need a GUI application; the built-in resources and the model
-// types are registered as the program does at start-up.
+// The main of the benchmarks. A document's factory gives new objects their
+// configured defaults, and the configuration holds icons; views and scenes
+// need a widget application and read the style database. The built-in
+// resources, the style database and the model types are set up as the
+// program does at start-up.
+#include "config/DB.h"
 #include "config/Resources.h"
 #include "model/kavoline/ModelTypes.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     Kavoline::initResources();
+    Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

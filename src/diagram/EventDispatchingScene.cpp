@@ -168,7 +168,7 @@ void EventDispatchingScene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void EventDispatchingScene::destroyQueuedItems()
 {
     while (!m_itemsToDestroy.isEmpty()) {
-        QGraphicsItem* item = *m_itemsToDestroy.cbegin();
+        QGraphicsItem* item = nextQueuedItem();
         // Descendants first, nearest generations first; one queued in its
         // own right is announced here and not again.
         QList<QGraphicsItem*> queue = item->childItems();
@@ -186,15 +186,31 @@ void EventDispatchingScene::destroyQueuedItems()
     }
 }
 
+bool EventDispatchingScene::hasQueuedAncestor(QGraphicsItem* item, const QSet<QGraphicsItem*>& queued)
+{
+    for (QGraphicsItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (queued.contains(parent))
+            return true;
+    }
+    return false;
+}
+
+QGraphicsItem* EventDispatchingScene::nextQueuedItem() const
+{
+    // An item queued with one of its ancestors goes with that ancestor.
+    for (QGraphicsItem* item : m_itemsToDestroy) {
+        if (!hasQueuedAncestor(item, m_itemsToDestroy))
+            return item;
+    }
+    return *m_itemsToDestroy.cbegin();
+}
+
 void EventDispatchingScene::deleteQueuedItems()
 {
     const QSet<QGraphicsItem*> items = std::exchange(m_itemsToDestroy, {});
     // A queued descendant of another queued item goes with its ancestor.
     for (QGraphicsItem* item : items) {
-        bool hasQueuedAncestor = false;
-        for (QGraphicsItem* parent = item->parentItem(); parent && !hasQueuedAncestor; parent = parent->parentItem())
-            hasQueuedAncestor = items.contains(parent);
-        if (!hasQueuedAncestor)
+        if (!hasQueuedAncestor(item, items))
             delete item;
     }
 }

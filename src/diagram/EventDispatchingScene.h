@@ -94,6 +94,8 @@ private:
     // Qt changes the selection on a click; the tools alone may.
     template <typename QtHandling> void keepingSelection(QtHandling qtHandling);
     void destroyQueuedItems();
+    QGraphicsItem* nextQueuedItem() const;
+    static bool hasQueuedAncestor(QGraphicsItem* item, const QSet<QGraphicsItem*>& queued);
 
     HandlerPart m_handler;
     QList<QGraphicsItem*> m_savedSelection;

@@ -1,0 +1,153 @@
+// The form view of a document: building it for a large drawing, following a
+// change through the dependents of the changed object, and drawing the
+// background of a full-screen view.
+#include "diagram/Diagram.h"
+#include "diagram/FormScene.h"
+#include "model/kavoline/Grid.h"
+#include "model/kavoline/KavolineDocument.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
+#include "model/kavoline/constructions/PointOnLineConstruction.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+using namespace Kavoline;
+
+namespace {
+
+PointPtr addPoint(Document& document, QPointF pos)
+{
+    PointPtr point = document.getFactory().create<Point>();
+    point->setPos(pos);
+    point->addToDocument();
+    return point;
+}
+
+MemberPtr addMember(Document& document, Point* start, Point* end)
+{
+    MemberPtr member = document.getFactory().create<Member>();
+    member->setStart(start);
+    member->setEnd(end);
+    member->addToDocument();
+    return member;
+}
+
+PointPtr addOnLine(Document& document, LinearElement* line, double parameter)
+{
+    const auto construction = document.getFactory().create<PointOnLineConstruction>();
+    construction->setParameter(parameter);
+    construction->setLine(line);
+    PointPtr point = document.getFactory().create<Point>();
+    point->setConstruction(construction.get());
+    construction->addToDocument();
+    point->addToDocument();
+    return point;
+}
+
+// A drawing of n objects: a grid of points, every point but the last of a
+// row joined to the next one by a member.
+void fill(Document& document, int64_t n)
+{
+    document.beginCommand(QStringLiteral("Fill"));
+    const auto grid = document.getFactory().create<Grid>();
+    grid->addToDocument();
+    PointPtr previous;
+    for (int64_t i = 0; i < n / 2; ++i) {
+        PointPtr point = addPoint(document, QPointF(double(i % 100) * 20, double(i / 100) * 20));
+        if (previous && i % 100 != 0)
+            addMember(document, previous.get(), point.get());
+        previous = point;
+    }
+    document.endCommand();
+    document.clearUndoStack();
+}
+
+void BM_BuildFormDiagram(benchmark::State& state)
+{
+    KavolineDocument document;
+    fill(document, state.range(0));
+    for (auto _ : state) {
+        auto view = std::make_unique<FormDiagram>(nullptr, &document);
+        benchmark::DoNotOptimize(view.get());
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// One drag step of a point (the change and its revert) in a form view,
+// where each level of constructions doubles the paths to the next.
+void BM_ChangeThroughLattice(benchmark::State& state)
+{
+    KavolineDocument document;
+    document.beginCommand(QStringLiteral("Fill"));
+    PointPtr a = addPoint(document, QPointF(0, 0));
+    PointPtr b = addPoint(document, QPointF(100, 10));
+    const PointPtr first = a;
+    int64_t objects = 2;
+    for (int64_t level = 0; level < state.range(0); ++level) {
+        const MemberPtr member = addMember(document, a.get(), b.get());
+        a = addOnLine(document, member.get(), 0.25);
+        b = addOnLine(document, member.get(), 0.75);
+        objects += 5;
+    }
+    document.endCommand();
+    document.clearUndoStack();
+    FormDiagram view(nullptr, &document);
+    double x = 0;
+    for (auto _ : state) {
+        document.beginCommand(QStringLiteral("Move point"));
+        first->setPos(QPointF(x += 1, 0));
+        document.abortCommand();
+    }
+    state.SetComplexityN(objects);
+}
+
+// The same over a hub point with n members.
+void BM_ChangeThroughFan(benchmark::State& state)
+{
+    KavolineDocument document;
+    document.beginCommand(QStringLiteral("Fill"));
+    const PointPtr hub = addPoint(document, QPointF(0, 0));
+    for (int64_t i = 0; i < state.range(0); ++i)
+        addMember(document, hub.get(), addPoint(document, QPointF(double(i), 100)).get());
+    document.endCommand();
+    document.clearUndoStack();
+    FormDiagram view(nullptr, &document);
+    double x = 0;
+    for (auto _ : state) {
+        document.beginCommand(QStringLiteral("Move point"));
+        hub->setPos(QPointF(x += 1, 0));
+        document.abortCommand();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_DrawBackground(benchmark::State& state)
+{
+    KavolineDocument document;
+    document.beginCommand(QStringLiteral("Grid"));
+    document.getFactory().create<Grid>()->addToDocument();
+    document.endCommand();
+    FormScene scene(nullptr, &document);
+    scene.populate();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF exposed(0, 0, 1920, 1080);
+    for (auto _ : state)
+        scene.render(&painter, exposed, exposed);
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildFormDiagram)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ChangeThroughLattice)->DenseRange(5, 30, 5)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ChangeThroughFan)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_DrawBackground)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,165 @@
+#include "common/DiagramTest.h"
+#include "common/ProbeTool.h"
+
+#include "diagram/Diagram.h"
+#include "diagram/ForceScene.h"
+#include "diagram/FormScene.h"
+#include "main/DocumentWidget.h"
+#include "model/kavoline/KavolineDocument.h"
+#include "util/Signals.h"
+
+#include <QGraphicsRectItem>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+class TestDiagram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void formViewOfATab();
+    void sceneRectangleGrowsAndNeverShrinks();
+    void movesWithoutButtonsReachTheScene();
+    void forceViewHandsItsEventsToTheFormScene();
+    void emptyForceDiagramReachesItsOrigin();
+    void forceSceneOutlivingItsFormScene();
+    void visibleAreaNotice();
+};
+
+void TestDiagram::initTestCase()
+{
+    initDiagramTest();
+}
+
+void TestDiagram::formViewOfATab()
+{
+    KavolineDocument document;
+    DocumentWidget page(&document);
+    FormDiagram* view = page.getFormDiagram();
+    QVERIFY(view);
+    QCOMPARE(view->getFormScene()->getDocument(), &document);
+    QCOMPARE(Scene::getActiveScene(), view->getFormScene());
+    QVERIFY(view->viewport()->hasMouseTracking());
+    QCOMPARE(view->alignment(), Qt::Alignment());
+    QCOMPARE(view->transformationAnchor(), QGraphicsView::NoAnchor);
+    QCOMPARE(view->renderHints(), QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+}
+
+void TestDiagram::sceneRectangleGrowsAndNeverShrinks()
+{
+    KavolineDocument document;
+    FormDiagram view(nullptr, &document);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.sceneRect().contains(view.mapToScene(view.viewport()->rect()).boundingRect()));
+
+    auto* far = view.scene()->addRect(QRectF(2000, 1500, 10, 10));
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(&view, &layout);
+    QVERIFY(view.sceneRect().contains(QRectF(2000, 1500, 10, 10)));
+
+    delete far;
+    QCoreApplication::sendEvent(&view, &layout);
+    QVERIFY(view.sceneRect().contains(QRectF(2000, 1500, 10, 10)));
+}
+
+void TestDiagram::movesWithoutButtonsReachTheScene()
+{
+    KavolineDocument document;
+    FormDiagram view(nullptr, &document);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QList<QPointF> positions;
+    const boost::signals2::scoped_connection watching =
+        Signals::instance().cursorMoved.connect([&](const QPointF& pos) { positions.append(pos); });
+    const QPoint at = view.mapFromScene(QPointF(40, 30));
+    QTest::mouseMove(view.viewport(), at);
+    QVERIFY(!positions.isEmpty());
+    QCOMPARE(positions.last(), view.mapToScene(at));
+}
+
+void TestDiagram::forceViewHandsItsEventsToTheFormScene()
+{
+    KavolineDocument document;
+    FormDiagram formView(nullptr, &document);
+    ForceDiagram forceView(nullptr, formView.getFormScene(), &document);
+    forceView.resize(300, 200);
+    forceView.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forceView));
+    QStringList log;
+    formView.getFormScene()->pushTool(std::make_shared<ProbeTool>(&document, "tool", &log));
+
+    QList<QPointF> positions;
+    const boost::signals2::scoped_connection watching =
+        Signals::instance().cursorMoved.connect([&](const QPointF& pos) { positions.append(pos); });
+    const QPoint at = forceView.mapFromScene(QPointF(10, 10));
+    QTest::mouseMove(forceView.viewport(), at);
+    // Both scenes' handlers see the move.
+    QCOMPARE(positions.size(), 2);
+    QCOMPARE(positions.at(0), positions.at(1));
+
+    QTest::mousePress(forceView.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(Scene::getActiveScene(), forceView.getForceScene());
+    QTest::mouseRelease(forceView.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(log, QStringList({"tool:move", "tool:press", "tool:release"}));
+
+    // Tools pushed through the force scene live in the form scene's stack.
+    auto pushed = std::make_shared<ProbeTool>(&document, "pushed", nullptr);
+    forceView.getForceScene()->pushTool(pushed);
+    QVERIFY(formView.getFormScene()->getToolStack().contains(pushed));
+    QCOMPARE(pushed->getHolder(), formView.getFormScene());
+}
+
+void TestDiagram::emptyForceDiagramReachesItsOrigin()
+{
+    KavolineDocument document;
+    FormDiagram formView(nullptr, &document);
+    ForceDiagram forceView(nullptr, formView.getFormScene(), &document);
+    forceView.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forceView));
+    QVERIFY(forceView.getForceScene()->itemsBoundingRect().contains(QRectF(-20, -20, 20, 20)));
+    QVERIFY(forceView.sceneRect().contains(QRectF(-20, -20, 20, 20)));
+    QCOMPARE(forceView.getForceScene()->getSceneType(), SceneType::Force);
+}
+
+void TestDiagram::forceSceneOutlivingItsFormScene()
+{
+    KavolineDocument document;
+    auto formView = std::make_unique<FormDiagram>(nullptr, &document);
+    ForceDiagram forceView(nullptr, formView->getFormScene(), &document);
+    forceView.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forceView));
+    formView.reset();
+    QVERIFY(!forceView.getForceScene()->getFormScene());
+    QVERIFY(!forceView.getForceScene()->getDelegate());
+    const QPoint at = forceView.mapFromScene(QPointF(10, 10));
+    QTest::mouseClick(forceView.viewport(), Qt::LeftButton, {}, at);
+    forceView.getForceScene()->pushTool(std::make_shared<ProbeTool>(&document, "orphan", nullptr));
+}
+
+void TestDiagram::visibleAreaNotice()
+{
+    KavolineDocument document;
+    FormDiagram view(nullptr, &document);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // A scene larger than the view can be scrolled.
+    view.scene()->addRect(QRectF(0, 0, 3000, 3000));
+    QCoreApplication::processEvents();
+    const QRectF before = view.getScene()->getVisibleRect();
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + 100);
+    const QRectF after = view.getScene()->getVisibleRect();
+    QCOMPARE(after.left(), before.left() + 100);
+    QCOMPARE(after.size(), before.size());
+}
+
+QTEST_MAIN(TestDiagram)
+#include "tst_diagram.moc"
