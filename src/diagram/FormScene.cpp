@@ -1,9 +1,18 @@
 #include "diagram/FormScene.h"
 
+#include "diagram/SceneUI.h"
+#include "diagram/Shell.h"
+#include "model/Document.h"
+#include "model/Factory.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Scale.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
+
+#include <functional>
+#include <utility>
 
 namespace Kavoline {
 
@@ -13,6 +22,10 @@ FormScene::FormScene(QObject* parent, Document* document)
     m_actionConnection = connect(UI::instance(), &UI::actionStateChanged, this, &FormScene::onActionStateChanged);
     KAVOLINE_ASSERT(m_actionConnection);
     setDelegate(&m_toolStack);
+    if (Shell* shell = Shell::instance()) {
+        m_activationConnection = connect(shell, &Shell::documentActivated, this, &FormScene::onDocumentActivated);
+        KAVOLINE_ASSERT(m_activationConnection);
+    }
     activate();
 }
 
@@ -20,6 +33,7 @@ FormScene::~FormScene()
 {
     disconnectFromModel();
     disconnect(m_actionConnection);
+    disconnect(m_activationConnection);
     // The tools go while the glyphs and the force scene they may point at still exist.
     setDelegate(nullptr);
     m_currentTool.reset();
@@ -73,9 +87,153 @@ void FormScene::removeFromToolStack(std::shared_ptr<Tool> tool)
     m_toolStack.remove(tool);
 }
 
-void FormScene::onActionStateChanged(Action*)
+void FormScene::onActionStateChanged(Action* action)
 {
-    // Hook: the palette's tools and toggles act on the current document's form scene.
+    const Shell* shell = Shell::instance();
+    if (!shell || shell->getCurrentDocument() != getDocument())
+        return;
+    using Handler = void (FormScene::*)();
+    static const std::pair<const char*, Handler> toolHandlers[] = {
+        {"Arrow tool", &FormScene::onArrowToolTriggered},
+        {"Delete tool", &FormScene::onDeleteToolTriggered},
+        {"Add point", &FormScene::onAddPointToolTriggered},
+        {"Add member", &FormScene::onAddMemberToolTriggered},
+        {"Add load", &FormScene::onAddLoadToolTriggered},
+        {"Add measure", &FormScene::onAddMeasureToolTriggered},
+        {"Add parallel", &FormScene::onAddParallelToolTriggered},
+        {"Clip line", &FormScene::onClipLineToolTriggered},
+        {"Extend line", &FormScene::onExtendLineToolTriggered},
+        {"Add label", &FormScene::onAddLabelToolTriggered},
+    };
+    const Symbol id = action->getId();
+    if (action->isChecked()) {
+        for (const auto& [toolId, handler] : toolHandlers) {
+            if (id == Symbol(toolId)) {
+                (this->*handler)();
+                return;
+            }
+        }
+    }
+    // The palette only shows the document's state here; nothing to record.
+    if (SceneUI::isSynchronizing())
+        return;
+    if (id == Symbol("Scale"))
+        onScaleTriggered(action);
+    else if (id == Symbol("Grid"))
+        onGridTriggered(action);
+    else if (id == Symbol("Show force polygon"))
+        onShowForcePolygonTriggered(action);
+}
+
+void FormScene::onDocumentActivated(Document* document)
+{
+    // The arrow may be checked already, so checking it again tells nothing:
+    // the palette tool of a document that comes back must end all the same.
+    if (document == getDocument())
+        onArrowToolTriggered();
+}
+
+void FormScene::onArrowToolTriggered()
+{
+    if (ToolPtr tool = std::exchange(m_currentTool, nullptr))
+        tool->finish();
+}
+
+void FormScene::noToolYet()
+{
+    onArrowToolTriggered();
+    if (Action* arrow = Registered<Action>::find(Symbol("Arrow tool")))
+        arrow->setChecked(true);
+}
+
+void FormScene::onAddPointToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onDeleteToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onAddMemberToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onAddMeasureToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onAddParallelToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onClipLineToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onExtendLineToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onAddLabelToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onAddLoadToolTriggered()
+{
+    noToolYet();
+}
+
+void FormScene::onGridTriggered(Action* action)
+{
+    setGridEnabled(action->isChecked());
+}
+
+void FormScene::onScaleTriggered(Action* action)
+{
+    Document* document = getDocument();
+    document->abortCommand();
+    Scale* scale = findScale(document);
+    if (!action->isChecked()) {
+        if (!scale || !scale->isVisible())
+            return;
+        document->beginCommand(QStringLiteral("Hide graphic scale"));
+        scale->setVisible(false);
+        document->endCommand();
+        return;
+    }
+    if (scale && scale->isVisible())
+        return;
+    document->beginCommand(QStringLiteral("Show graphic scale"));
+    if (scale) {
+        scale->setVisible(true);
+    } else {
+        const auto newScale = document->getFactory().create<Scale>();
+        newScale->setVisible(true);
+        newScale->setSceneType(SceneType::Form);
+        newScale->addToDocument();
+        // Set once added, so the step holds it.
+        newScale->setPos(QPointF(0, getVisibleRect().bottom() - 60));
+    }
+    document->endCommand();
+}
+
+void FormScene::onShowForcePolygonTriggered(Action* action)
+{
+    ForcePolygon* forcePolygon = findForcePolygon(getDocument());
+    if (!forcePolygon)
+        return;
+    const bool show = action->isChecked();
+    getDocument()->beginCommand(show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"));
+    forcePolygon->setVisible(show);
+    getDocument()->endCommand();
 }
 
 } // namespace Kavoline

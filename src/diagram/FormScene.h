@@ -32,15 +32,32 @@ public:
     ToolPtr getCurrentTool() const { return m_currentTool; }
 
 private Q_SLOTS:
+    void onScaleTriggered(Kavoline::Action* action);
+    void onGridTriggered(Kavoline::Action* action);
+    void onShowForcePolygonTriggered(Kavoline::Action* action);
+    void onAddPointToolTriggered();
+    void onDeleteToolTriggered();
+    void onAddMemberToolTriggered();
+    void onAddMeasureToolTriggered();
+    void onAddParallelToolTriggered();
+    void onClipLineToolTriggered();
+    void onExtendLineToolTriggered();
+    void onAddLabelToolTriggered();
+    void onAddLoadToolTriggered();
+    void onArrowToolTriggered();
     void onActionStateChanged(Kavoline::Action* action);
+    void onDocumentActivated(Kavoline::Document* document);
 
 private:
     void pushPermanentTools();
+    // For a tool that is not there yet: the palette goes back to the arrow.
+    void noToolYet();
 
     ToolPtr m_currentTool;
     ToolStack m_toolStack;
     bool m_changingTool = false;
     QMetaObject::Connection m_actionConnection;
+    QMetaObject::Connection m_activationConnection;
 };
 
 } // namespace Kavoline

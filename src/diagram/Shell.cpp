@@ -8,6 +8,8 @@ Shell* g_shell = nullptr;
 
 } // namespace
 
+Shell::Shell() = default;
+
 Shell::~Shell() = default;
 
 Shell* Shell::instance()

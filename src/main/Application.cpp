@@ -1,10 +1,14 @@
 #include "main/Application.h"
 
 #include "config/Resources.h"
+#include "diagram/SceneUI.h"
+#include "main/MainFactory.h"
 #include "main/MainWindow.h"
 #include "model/kavoline/NewDocument.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "util/Assert.h"
+#include "ui/Action.h"
+#include "ui/ActionSet.h"
 #include "ui/UI.h"
 #include "util/Signals.h"
 
@@ -246,7 +250,11 @@ void Application::registerMainWindowWithUI()
 
 void Application::createActions()
 {
-    // Hook: the action set, menus, tool bars, standard actions and tool palette are built here.
+    auto* enabledWhenEditable = new ActionSet(Symbol("EnabledWhenEditable"));
+    KAVOLINE_ASSERT(connect(this, &Application::editingEnabled, enabledWhenEditable, &ActionSet::setEnabled));
+    // Hook: the menus, the File and Edit tool bars and the standard actions are built here.
+    MainFactory::construct<Action>(Symbol("Show force polygon"));
+    new SceneUI(this);
 }
 
 void Application::readSettings()

@@ -23,7 +23,7 @@ class MainWindow;
 // The one application object: it owns the main window, the undo group, the
 // settings and the open documents, and says which document is current.
 // Other parts reach it through Application::instance.
-class Application : public QObject, public Shell
+class Application : public Shell
 {
     Q_OBJECT
     Q_MOC_INCLUDE("model/Document.h")
@@ -58,10 +58,6 @@ public:
     bool closeDocument(Document* document);
     void setCurrentDocument(Document* document);
     void updateWindowTitle();
-
-Q_SIGNALS:
-    void documentActivated(Kavoline::Document* document);
-    void editingEnabled(bool enabled);
 
 public Q_SLOTS:
     void newDocument();
