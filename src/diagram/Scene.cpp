@@ -2,8 +2,10 @@
 
 #include "diagram/Pens.h"
 #include "diagram/Shell.h"
+#include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
+#include "diagram/glyph/PointGlyph.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/Notification.h"
@@ -63,6 +65,7 @@ double firstLine(double from, double offset, double spacing)
 Scene::Scene(QObject* parent, Document* document)
     : EventDispatchingScene(parent)
     , m_document(document)
+    , m_coincidence(std::make_unique<CoincidenceIndex>())
 {
     m_documentConnection = connect(m_document, &Document::documentChanged, this, &Scene::onModelChange);
     KAVOLINE_ASSERT(m_documentConnection);
@@ -195,7 +198,7 @@ void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
 
 void Scene::refreshCoincidence()
 {
-    // Hook: the point glyphs mark the points that lie on top of each other.
+    PointGlyph::updateCoincidence(this);
 }
 
 Scene* Scene::sceneOfEvent(QGraphicsSceneEvent* event)

@@ -10,10 +10,13 @@
 #include <QPen>
 #include <QSet>
 
+#include <memory>
+
 class QGraphicsSceneEvent;
 
 namespace Kavoline {
 
+class CoincidenceIndex;
 class Element;
 class Glyph;
 class Grid;
@@ -83,6 +86,10 @@ public:
     // A view of this scene shows another area now.
     void visibleAreaChanged();
 
+    // The point glyphs by place, so that finding overlapping points costs
+    // what lies near them.
+    CoincidenceIndex& getCoincidenceIndex() { return *m_coincidence; }
+
 protected:
     // The glyph factory's choice; a scene made for a test may choose otherwise.
     virtual Glyph* makeGlyph(ModelObject* object);
@@ -109,6 +116,7 @@ private:
     QSet<Glyph*> m_highlightedGlyphs;
     QList<QGraphicsItem*> m_highlights;
     QMetaObject::Connection m_documentConnection;
+    std::unique_ptr<CoincidenceIndex> m_coincidence;
 };
 
 } // namespace Kavoline

@@ -1,7 +1,11 @@
 #include "diagram/glyph/GlyphFactory.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/MeasureGlyph.h"
+#include "diagram/glyph/PointGlyph.h"
+#include "diagram/glyph/ScaleGlyph.h"
 #include "model/ModelObject.h"
+#include "model/kavoline/Point.h"
 
 namespace Kavoline {
 
@@ -19,9 +23,31 @@ Glyph* GlyphFactory::create(ModelObject* object)
     return m_glyph;
 }
 
+void GlyphFactory::visit(Point* point)
+{
+    // The direction point of a parallel is not drawn: only its member shows.
+    if (point->getConstructionKind() != PointConstruction::Parallel)
+        m_glyph = new PointGlyph(point, m_scene);
+}
+
+void GlyphFactory::visit(Measure* measure)
+{
+    m_glyph = new MeasureGlyph(measure, m_scene);
+}
+
 void GlyphFactory::visit(Grid* grid)
 {
     m_glyph = new GridGlyph(grid, m_scene);
+}
+
+void GlyphFactory::visit(Scale* scale)
+{
+    m_glyph = new ScaleGlyph(scale, m_scene);
+}
+
+void GlyphFactory::visit(Region*)
+{
+    // Regions are not drawn.
 }
 
 } // namespace Kavoline

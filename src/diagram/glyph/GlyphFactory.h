@@ -17,7 +17,11 @@ public:
     Glyph* create(ModelObject* object);
 
     using Visitor::visit;
+    void visit(Point* point) override;
+    void visit(Measure* measure) override;
     void visit(Grid* grid) override;
+    void visit(Scale* scale) override;
+    void visit(Region* region) override;
 
 private:
     Glyph* m_glyph = nullptr;

@@ -1,6 +1,10 @@
 #include "diagram/glyph/GlyphVisitor.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/MeasureGlyph.h"
+#include "diagram/glyph/PointGlyph.h"
+#include "diagram/glyph/RegionGlyph.h"
+#include "diagram/glyph/ScaleGlyph.h"
 
 namespace Kavoline {
 
@@ -9,6 +13,26 @@ GlyphVisitor::~GlyphVisitor() = default;
 void GlyphVisitor::visit(Glyph*) {}
 
 void GlyphVisitor::visit(GridGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(MeasureGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(PointGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(ScaleGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(RegionGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }

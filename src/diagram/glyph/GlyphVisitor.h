@@ -4,6 +4,10 @@ namespace Kavoline {
 
 class Glyph;
 class GridGlyph;
+class MeasureGlyph;
+class PointGlyph;
+class RegionGlyph;
+class ScaleGlyph;
 
 // Chooses an operation by the class of a glyph, for tools that treat one kind
 // of glyph specially. Each class's operation defaults to visit(Glyph*).
@@ -14,6 +18,10 @@ public:
 
     virtual void visit(Glyph* glyph);
     virtual void visit(GridGlyph* glyph);
+    virtual void visit(MeasureGlyph* glyph);
+    virtual void visit(PointGlyph* glyph);
+    virtual void visit(ScaleGlyph* glyph);
+    virtual void visit(RegionGlyph* glyph);
 };
 
 } // namespace Kavoline

@@ -2,12 +2,16 @@
 
 #include "diagram/glyph/Glyph.h"
 
+#include <memory>
+
 namespace Kavoline {
 
 class Grid;
+class SnapIndicator;
 
 // Draws nothing itself: it hands its grid to the scene, whose background
-// draws the grid lines.
+// draws the grid lines. While the grid is shown, the grid lines nearest to
+// what is dragged are snap targets.
 class GridGlyph : public Glyph
 {
 public:
@@ -22,6 +26,16 @@ public:
     void accept(GlyphVisitor* visitor) override;
     void update() override;
     void detach() override;
+
+    bool hasDynamicFeatures() const override;
+    QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset) override;
+    void showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
+                           const QPointF& snappedOffset) override;
+    void hideSnapIndicator(Scene* scene, const Feature& target, const Feature& moving) override;
+
+private:
+    std::unique_ptr<SnapIndicator> m_verticalIndicator;
+    std::unique_ptr<SnapIndicator> m_horizontalIndicator;
 };
 
 } // namespace Kavoline

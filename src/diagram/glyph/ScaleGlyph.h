@@ -1,0 +1,30 @@
+#pragma once
+
+#include "diagram/glyph/Glyph.h"
+
+namespace Kavoline {
+
+class Scale;
+
+// The graphic scale bar: seven black blocks alternating between the upper
+// and the lower half of a 432 by 40 frame. The item stays at the scene
+// origin, so its coordinates are scene coordinates.
+class ScaleGlyph : public Glyph
+{
+public:
+    ScaleGlyph(Scale* scale, Scene* scene);
+    ~ScaleGlyph() override;
+
+    Scale* getScale() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void accept(GlyphVisitor* visitor) override;
+    void update() override;
+
+private:
+    QPointF m_pos;
+};
+
+} // namespace Kavoline
