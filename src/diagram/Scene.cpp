@@ -87,14 +87,18 @@ void Scene::disconnectFromModel()
 
 void Scene::destroyGlyphs()
 {
-    qDeleteAll(std::exchange(m_highlights, {}));
+    m_highlights.clear();
     m_highlightedGlyphs.clear();
     const QHash<ModelObject*, Glyph*> glyphs = std::exchange(m_glyphs, {});
     m_glyphSet.clear();
     for (Glyph* glyph : glyphs) {
         glyph->detach();
-        delete glyph;
+        if (!glyph->scene())
+            delete glyph;
     }
+    // Everything still in the scene goes at once: items deleted one by one
+    // in no particular order each cost Qt a search of its list of items.
+    QGraphicsScene::clear();
 }
 
 void Scene::activate()
