@@ -16,7 +16,7 @@ constexpr double kSlowMoveSquared = 6.0;
 
 // Up to this many moving features on an axis look through the dynamic
 // targets one by one; more sort them first.
-constexpr int kScanLimit = 4;
+constexpr std::size_t kScanLimit = 4;
 
 } // namespace
 
@@ -131,12 +131,24 @@ void Snapper::insertStatic(const Feature& feature, int slot)
 void Snapper::insertDynamic(const Feature& feature, int slot)
 {
     const int index = static_cast<int>(m_dynamicTargets.size());
-    m_dynamicTargets.push_back({feature, slot});
+    bool kept = false;
     for (int axis : {0, 1}) {
         const double key = getCoordinate(axis, feature.getScenePos());
-        if (feature.isOnAxis(axis) && std::isfinite(key))
-            bucket(m_dynamicKeys[axis], feature.getTag()).push_back({key, index});
+        if (!feature.isOnAxis(axis) || !std::isfinite(key) || !isWithinReach(axis, key))
+            continue;
+        bucket(m_dynamicKeys[axis], feature.getTag()).push_back({key, index});
+        kept = true;
     }
+    if (kept)
+        m_dynamicTargets.push_back({feature, slot});
+}
+
+bool Snapper::isWithinReach(int axis, double key) const
+{
+    if (!m_scanning[axis])
+        return true;
+    return std::any_of(m_movedCoordinates[axis].cbegin(), m_movedCoordinates[axis].cend(),
+                       [key](double moved) { return std::abs(key - moved) <= reach(); });
 }
 
 QPointF Snapper::snap(const QPointF& pos)
@@ -175,9 +187,18 @@ void Snapper::dropGoneMovingFeatures()
 void Snapper::refreshDynamicTargets()
 {
     m_dynamicTargets.clear();
-    for (auto& buckets : m_dynamicKeys) {
-        for (auto& entry : buckets)
+    for (int axis : {0, 1}) {
+        for (auto& entry : m_dynamicKeys[axis])
             entry.second.clear();
+        // Few moving features look through the dynamic targets one by one,
+        // and then only a target within reach of one of them can be
+        // chosen: the others are not kept. More moving features sort them.
+        m_movedCoordinates[axis].clear();
+        for (const Feature& moving : std::as_const(m_movingFeatures)) {
+            if (moving.isOnAxis(axis))
+                m_movedCoordinates[axis].push_back(getCoordinate(axis, moving.getScenePos() + m_offset));
+        }
+        m_scanning[axis] = m_movedCoordinates[axis].size() <= kScanLimit;
     }
     const auto gone = std::remove_if(m_dynamicSlots.begin(), m_dynamicSlots.end(),
                                      [this](int slot) { return !isUsable(slot); });
@@ -186,26 +207,21 @@ void Snapper::refreshDynamicTargets()
         for (const Feature& feature : m_providers[slot].provider->getTargetFeatures(m_movingFeatures, m_offset))
             insertDynamic(feature, slot);
     }
-}
-
-void Snapper::findCandidates()
-{
-    m_candidates[0].active = false;
-    m_candidates[1].active = false;
-
-    std::array<bool, 2> sorted = {false, false};
     for (int axis : {0, 1}) {
-        const auto onAxis = std::count_if(m_movingFeatures.cbegin(), m_movingFeatures.cend(),
-                                          [axis](const Feature& feature) { return feature.isOnAxis(axis); });
-        if (onAxis <= kScanLimit)
+        if (m_scanning[axis])
             continue;
         // Stable, so that targets of equal coordinate keep the order they came in.
         for (auto& entry : m_dynamicKeys[axis]) {
             std::stable_sort(entry.second.begin(), entry.second.end(),
                              [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
         }
-        sorted[axis] = true;
     }
+}
+
+void Snapper::findCandidates()
+{
+    m_candidates[0].active = false;
+    m_candidates[1].active = false;
 
     for (const Feature& moving : std::as_const(m_movingFeatures)) {
         const QPointF moved = moving.getScenePos() + m_offset;
@@ -221,7 +237,7 @@ void Snapper::findCandidates()
             }
             for (const auto& entry : m_dynamicKeys[axis]) {
                 if (Feature::isCompatible(moving.getTag(), entry.first))
-                    considerDynamic(axis, moving, entry.second, sorted[axis], coordinate);
+                    considerDynamic(axis, moving, entry.second, !m_scanning[axis], coordinate);
             }
         }
     }

@@ -107,6 +107,7 @@ private:
     bool hasLostScene() const;
     void insertStatic(const Feature& feature, int slot);
     void insertDynamic(const Feature& feature, int slot);
+    bool isWithinReach(int axis, double key) const;
     void dropGoneMovingFeatures();
     void refreshDynamicTargets();
     void findCandidates();
@@ -135,6 +136,11 @@ private:
     std::vector<int> m_dynamicSlots;
     std::vector<Target> m_dynamicTargets;
     std::array<ByTag<std::vector<Keyed>>, 2> m_dynamicKeys;
+    // Per axis: whether the dynamic targets are looked through one by one
+    // (and kept only within reach of a moving feature) rather than sorted,
+    // and where the moving features are on it.
+    std::array<bool, 2> m_scanning = {true, true};
+    std::array<std::vector<double>, 2> m_movedCoordinates;
     std::array<SnapCandidate, 2> m_candidates;
     QPointer<Scene> m_scene;
     bool m_hasScene = false;

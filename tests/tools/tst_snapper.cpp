@@ -121,6 +121,8 @@ private Q_SLOTS:
     void snapsOntoNearestTargetInReach();
     void labelSnapTargetIsFoundBesidePointsOfTheSameCoordinate_data();
     void labelSnapTargetIsFoundBesidePointsOfTheSameCoordinate();
+    void manyMovingFeaturesSnapAsOne_data();
+    void manyMovingFeaturesSnapAsOne();
     void withoutMovingFeaturesDynamicTargetsAreStillAskedAgain();
     void hintsFollowTheSnap();
     void providerGoneBetweenSlowMovesIsDropped_data();
@@ -253,6 +255,46 @@ void TestSnapper::labelSnapTargetIsFoundBesidePointsOfTheSameCoordinate()
     // Only the moved axis is in reach of the label target.
     const QPointF moved = handle + (handle.x() == 80 ? QPointF(1, 0) : QPointF(0, 0));
     QCOMPARE(snapping.snapper.snap(moved), snapped);
+}
+
+void TestSnapper::manyMovingFeaturesSnapAsOne_data()
+{
+    QTest::addColumn<int>("followers");
+    QTest::addColumn<QList<Spot>>("targets");
+    QTest::addColumn<QPointF>("snapped");
+
+    // A dragged selection: one feature near the targets, the others far off.
+    for (int followers : {0, 7}) {
+        QTest::addRow("%d more, nearest above", followers)
+            << followers
+            << QList<Spot>{dynamic(verticalLine(130)), dynamic(verticalLine(102)), dynamic(verticalLine(94)),
+                           dynamic(verticalLine(60))}
+            << QPointF(102, 100);
+        QTest::addRow("%d more, nearest below", followers)
+            << followers
+            << QList<Spot>{dynamic(verticalLine(130)), dynamic(verticalLine(108)), dynamic(verticalLine(100)),
+                           dynamic(verticalLine(60))}
+            << QPointF(100, 100);
+        QTest::addRow("%d more, static beside dynamic", followers)
+            << followers << QList<Spot>{verticalLine(103), dynamic(verticalLine(105)), dynamic(horizontalLine(95))}
+            << QPointF(103, 95);
+    }
+}
+
+void TestSnapper::manyMovingFeaturesSnapAsOne()
+{
+    QFETCH(int, followers);
+    QFETCH(QList<Spot>, targets);
+    QFETCH(QPointF, snapped);
+
+    Snapping snapping;
+    for (const Spot& spot : targets)
+        snapping.target(spot);
+    for (int i = 0; i < followers; ++i)
+        snapping.moving(point({1000.0 + 100 * i, 1000.0 - 100 * i}));
+    snapping.moving(point({100, 100}));
+    snapping.snapper.start({100, 100});
+    QCOMPARE(snapping.snapper.snap({101, 100}), snapped);
 }
 
 void TestSnapper::withoutMovingFeaturesDynamicTargetsAreStillAskedAgain()
