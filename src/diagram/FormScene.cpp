@@ -1,5 +1,6 @@
 #include "diagram/FormScene.h"
 
+#include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
@@ -34,9 +35,10 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // Hook: the context menu, key delete, selection and control handler
-    // tools, pushed in this order, so the control handler tool is offered
-    // events first.
+    // Hook: the context menu, key delete and selection tools, pushed in
+    // this order before the control handler tool.
+    // The control handler tool comes last, so it is offered events first.
+    pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
 }
 
 SceneType::Enum FormScene::getSceneType() const
