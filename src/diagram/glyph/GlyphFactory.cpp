@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphFactory.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/LoadGlyph.h"
 #include "model/ModelObject.h"
 
 namespace Kavoline {
@@ -22,6 +23,11 @@ Glyph* GlyphFactory::create(ModelObject* object)
 void GlyphFactory::visit(Grid* grid)
 {
     m_glyph = new GridGlyph(grid, m_scene);
+}
+
+void GlyphFactory::visit(Load* load)
+{
+    m_glyph = new LoadGlyph(load, m_scene);
 }
 
 } // namespace Kavoline

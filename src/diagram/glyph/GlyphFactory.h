@@ -18,6 +18,7 @@ public:
 
     using Visitor::visit;
     void visit(Grid* grid) override;
+    void visit(Load* load) override;
 
 private:
     Glyph* m_glyph = nullptr;
