@@ -10,6 +10,9 @@ namespace Kavoline {
 
 namespace {
 
+// Within this distance on an axis a moving feature snaps onto a target.
+constexpr double kReach = 8.0;
+
 // A move shorter than this (squared, about 2.449 units) since the previous
 // one is slow: only then does the cursor snap.
 constexpr double kSlowMoveSquared = 6.0;
@@ -148,7 +151,7 @@ bool Snapper::isWithinReach(int axis, double key) const
     if (!m_scanning[axis])
         return true;
     return std::any_of(m_movedCoordinates[axis].cbegin(), m_movedCoordinates[axis].cend(),
-                       [key](double moved) { return std::abs(key - moved) <= reach(); });
+                       [key](double moved) { return std::abs(key - moved) <= kReach; });
 }
 
 QPointF Snapper::snap(const QPointF& pos)
@@ -297,7 +300,7 @@ void Snapper::considerDynamic(int axis, const Feature& moving, const std::vector
 void Snapper::considerCandidate(int axis, const Feature& moving, const Target& target)
 {
     const double distance = getCoordinate(axis, target.feature.getScenePos() - (moving.getScenePos() + m_offset));
-    if (std::abs(distance) > reach())
+    if (std::abs(distance) > kReach)
         return;
     SnapCandidate& candidate = m_candidates[axis];
     // Of targets at the same distance, the one found first stays.

@@ -68,9 +68,6 @@ public:
     // Forgets providers, features and candidates; hints stay.
     void reset();
 
-    // Within this distance on an axis a moving feature snaps onto a target.
-    static constexpr double reach() { return 8.0; }
-
 private:
     struct Provider
     {
