@@ -6,6 +6,7 @@
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
+#include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
@@ -48,9 +49,10 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // Hook: the context menu, key delete, selection and control handler
-    // tools, pushed in this order, so the control handler tool is offered
-    // events first.
+    // Hook: the context menu, key delete and selection tools, pushed in
+    // this order before the control handler tool.
+    // The control handler tool comes last, so it is offered events first.
+    pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
 }
 
 SceneType::Enum FormScene::getSceneType() const

@@ -4,6 +4,7 @@
 #include "diagram/glyph/MeasureGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
+#include "diagram/glyph/LoadGlyph.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/Point.h"
 
@@ -43,6 +44,11 @@ void GlyphFactory::visit(Grid* grid)
 void GlyphFactory::visit(Scale* scale)
 {
     m_glyph = new ScaleGlyph(scale, m_scene);
+}
+
+void GlyphFactory::visit(Load* load)
+{
+    m_glyph = new LoadGlyph(load, m_scene);
 }
 
 void GlyphFactory::visit(Region*)

@@ -22,6 +22,7 @@ public:
     void visit(Grid* grid) override;
     void visit(Scale* scale) override;
     void visit(Region* region) override;
+    void visit(Load* load) override;
 
 private:
     Glyph* m_glyph = nullptr;

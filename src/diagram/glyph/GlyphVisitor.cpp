@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphVisitor.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/RegionGlyph.h"
@@ -13,6 +14,11 @@ GlyphVisitor::~GlyphVisitor() = default;
 void GlyphVisitor::visit(Glyph*) {}
 
 void GlyphVisitor::visit(GridGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(LoadGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }

@@ -4,6 +4,7 @@ namespace Kavoline {
 
 class Glyph;
 class GridGlyph;
+class LoadGlyph;
 class MeasureGlyph;
 class PointGlyph;
 class RegionGlyph;
@@ -18,6 +19,7 @@ public:
 
     virtual void visit(Glyph* glyph);
     virtual void visit(GridGlyph* glyph);
+    virtual void visit(LoadGlyph* glyph);
     virtual void visit(MeasureGlyph* glyph);
     virtual void visit(PointGlyph* glyph);
     virtual void visit(ScaleGlyph* glyph);

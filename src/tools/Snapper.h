@@ -1,0 +1,147 @@
+#pragma once
+
+#include "diagram/glyph/Feature.h"
+#include "util/Symbol.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Kavoline {
+
+class Scene;
+
+// The best snap found on one axis: adding `distance` to the cursor position
+// puts the moving feature onto the target.
+struct SnapCandidate
+{
+    Feature moving;
+    Feature target;
+    bool active = false;
+    double distance = 0.0;
+    // Expires with the target's provider, which is then no longer asked to hide its hint.
+    std::weak_ptr<const void> targetLiveness;
+};
+
+// Pulls what the user drags onto nearby features: kept by a tool or handle
+// for one drag. `start` collects the features of the moving providers and the
+// targets of the target providers; each `snap` moves the cursor, axis by
+// axis, so that a moving feature lands on the nearest compatible target
+// within reach, and lets that target's provider show a hint.
+//
+// Providers are watched, not owned: one that is destroyed or leaves the
+// snapper's scene during the drag is asked nothing more, and its features
+// and candidates are dropped. Snapping happens on slow moves only; a fast
+// move is returned as it is.
+class Snapper
+{
+public:
+    explicit Snapper(Scene* scene = nullptr);
+    ~Snapper();
+
+    Snapper(const Snapper&) = delete;
+    Snapper& operator=(const Snapper&) = delete;
+
+    // Resets, then works in that scene: hints are drawn there and only its providers take part.
+    void setScene(Scene* scene);
+    Scene* getScene() const;
+
+    // Adding a provider twice has no effect.
+    void addMoving(FeatureProvider* provider);
+    void addTarget(FeatureProvider* provider);
+
+    // Collects the features, with `pos` as the reference the offsets are
+    // measured from. Appends to what is collected: reset first.
+    void start(const QPointF& pos);
+    // The cursor position, corrected onto the nearest targets on a slow move.
+    QPointF snap(const QPointF& pos);
+
+    // Removes the hints, then resets. For the end of a drag.
+    void clear();
+    // Forgets providers, features and candidates; hints stay.
+    void reset();
+
+private:
+    struct Provider
+    {
+        FeatureProvider* provider;
+        std::weak_ptr<const void> liveness;
+        // Found destroyed or out of the scene once: never asked again.
+        bool gone = false;
+    };
+    struct ProviderSet
+    {
+        std::vector<int> slots;
+        QHash<FeatureProvider*, int> slotOf;
+    };
+    struct Target
+    {
+        Feature feature;
+        int slot;
+    };
+    // A target by its coordinate on one axis; the index is into m_dynamicTargets.
+    struct Keyed
+    {
+        double key;
+        int index;
+    };
+    using AxisMap = std::multimap<double, Target>;
+    // The targets of one axis, apart by tag. There are only a few tags, so
+    // they are found by a look along the list.
+    template <typename Container> using ByTag = std::vector<std::pair<Symbol, Container>>;
+    template <typename Container> static Container& bucket(ByTag<Container>& buckets, Symbol tag);
+
+    void add(ProviderSet& set, FeatureProvider* provider);
+    bool isUsable(int slot);
+    bool reaches(const SnapCandidate& candidate) const;
+    bool hasLostScene() const;
+    void insertStatic(const Feature& feature, int slot);
+    void insertDynamic(const Feature& feature, int slot);
+    bool isWithinReach(int axis, double key) const;
+    void dropGoneMovingFeatures();
+    void refreshDynamicTargets();
+    void findCandidates();
+    void considerStatic(int axis, const Feature& moving, AxisMap& targets, double coordinate);
+    void considerDynamic(int axis, const Feature& moving, const std::vector<Keyed>& keys, bool sorted,
+                         double coordinate);
+    void considerCandidate(int axis, const Feature& moving, const Target& target);
+    void hideIndicators();
+    void showIndicators();
+
+    QPointF m_anchor;
+    QPointF m_offset;
+    QPointF m_previous;
+    // Every provider added since the last reset, by slot. A slot is never
+    // reused before the next reset, so a new provider at the address of a
+    // destroyed one cannot inherit its features.
+    std::vector<Provider> m_providers;
+    ProviderSet m_movingProviders;
+    ProviderSet m_targetProviders;
+    QList<Feature> m_movingFeatures;
+    // The targets of providers whose features never change during a drag,
+    // per axis (0 x, 1 y), ordered by their coordinate on it.
+    std::array<ByTag<AxisMap>, 2> m_targets;
+    // Targets that are asked for again on every slow move are kept apart,
+    // so that replacing them costs what they are, not what all targets are.
+    std::vector<int> m_dynamicSlots;
+    std::vector<Target> m_dynamicTargets;
+    std::array<ByTag<std::vector<Keyed>>, 2> m_dynamicKeys;
+    // Per axis: whether the dynamic targets are looked through one by one
+    // (and kept only within reach of a moving feature) rather than sorted,
+    // and where the moving features are on it.
+    std::array<bool, 2> m_scanning = {true, true};
+    std::array<std::vector<double>, 2> m_movedCoordinates;
+    std::array<SnapCandidate, 2> m_candidates;
+    QPointer<Scene> m_scene;
+    bool m_hasScene = false;
+    QPointF m_snappedOffset;
+};
+
+} // namespace Kavoline
