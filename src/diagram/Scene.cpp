@@ -4,6 +4,7 @@
 #include "diagram/Shell.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/Notification.h"
@@ -86,6 +87,7 @@ void Scene::destroyGlyphs()
 {
     qDeleteAll(std::exchange(m_highlights, {}));
     m_highlightedGlyphs.clear();
+    m_visibleAreaFollowers.clear();
     const QHash<ModelObject*, Glyph*> glyphs = std::exchange(m_glyphs, {});
     m_glyphSet.clear();
     for (Glyph* glyph : glyphs) {
@@ -341,7 +343,18 @@ void Scene::setGridEnabled(bool on)
 
 void Scene::visibleAreaChanged()
 {
-    // Hook: rays and lines without end are drawn to the edge of what the views show.
+    // Rays, lines and extended members are drawn to the edge of what the views show.
+    const QSet<MemberGlyph*> followers = m_visibleAreaFollowers;
+    for (MemberGlyph* glyph : followers)
+        glyph->visibleAreaChanged();
+}
+
+void Scene::setFollowsVisibleArea(MemberGlyph* glyph, bool on)
+{
+    if (on && m_glyphSet.contains(glyph))
+        m_visibleAreaFollowers.insert(glyph);
+    else
+        m_visibleAreaFollowers.remove(glyph);
 }
 
 void Scene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)

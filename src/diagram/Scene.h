@@ -18,6 +18,7 @@ class Element;
 class Glyph;
 class Grid;
 class Label;
+class MemberGlyph;
 class ModelObject;
 class Notification;
 
@@ -82,6 +83,9 @@ public:
     void noteHighlight(Glyph* glyph, bool highlighted);
     // A view of this scene shows another area now.
     void visibleAreaChanged();
+    // Kept by the member glyphs whose drawing runs to the edge of the visible
+    // area, so that a change of it costs what depends on it.
+    void setFollowsVisibleArea(MemberGlyph* glyph, bool on);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -104,6 +108,7 @@ private:
     QHash<ModelObject*, Glyph*> m_glyphs;
     QSet<Glyph*> m_glyphSet;
     QSet<Glyph*> m_highlightedGlyphs;
+    QSet<MemberGlyph*> m_visibleAreaFollowers;
     QList<QGraphicsItem*> m_highlights;
     QMetaObject::Connection m_documentConnection;
 };

@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphFactory.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "model/ModelObject.h"
 
 namespace Kavoline {
@@ -22,6 +23,11 @@ Glyph* GlyphFactory::create(ModelObject* object)
 void GlyphFactory::visit(Grid* grid)
 {
     m_glyph = new GridGlyph(grid, m_scene);
+}
+
+void GlyphFactory::visit(Member* member)
+{
+    m_glyph = new MemberGlyph(member, m_scene);
 }
 
 } // namespace Kavoline

@@ -18,6 +18,7 @@ public:
 
     using Visitor::visit;
     void visit(Grid* grid) override;
+    void visit(Member* member) override;
 
 private:
     Glyph* m_glyph = nullptr;

@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphVisitor.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 
 namespace Kavoline {
 
@@ -9,6 +10,11 @@ GlyphVisitor::~GlyphVisitor() = default;
 void GlyphVisitor::visit(Glyph*) {}
 
 void GlyphVisitor::visit(GridGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(MemberGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }
