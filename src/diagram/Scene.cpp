@@ -10,6 +10,8 @@
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
 #include "util/Assert.h"
 #include "util/Signals.h"
 
@@ -150,12 +152,27 @@ void Scene::updateGlyph(ModelObject* object)
 {
     if (Glyph* glyph = getGlyph(object))
         glyph->update();
+    updateMembersBoundedBy(object);
     // Each object reachable from the changed one once, however many paths
     // lead to it; a cycle leads back to the start, which is done.
     for (ModelObject* dependent : m_document->getDependencyGraph().getAllDependents(object)) {
         if (dependent == object)
             continue;
         if (Glyph* glyph = getGlyph(dependent))
+            glyph->update();
+        updateMembersBoundedBy(dependent);
+    }
+}
+
+void Scene::updateMembersBoundedBy(ModelObject* object)
+{
+    // A member is drawn to its bound points, which are no dependencies of it:
+    // a clip point that moves on its own takes the member's drawn end along.
+    auto* point = qobject_cast<Point*>(object);
+    if (!point)
+        return;
+    for (Member* member : point->getBoundedMembers()) {
+        if (Glyph* glyph = getGlyph(member))
             glyph->update();
     }
 }

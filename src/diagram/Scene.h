@@ -100,6 +100,7 @@ private Q_SLOTS:
 
 private:
     void forgetGlyph(ModelObject* object, Glyph* glyph);
+    void updateMembersBoundedBy(ModelObject* object);
     void refreshCoincidence();
     void destroyGlyphs();
 

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void hitShapeIsABandAlongTheLine();
     void highlightAndSelection_data();
     void highlightAndSelection();
+    void memberFollowsItsBoundPoints_data();
+    void memberFollowsItsBoundPoints();
     void endDraggedPastTheStartOfAClippedMember();
     void occludedStretchIsAGap();
     void raysFollowTheView_data();
@@ -405,6 +407,44 @@ void TestMemberGlyph::highlightAndSelection()
             seen += QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
     }
     QCOMPARE(seen, expected);
+}
+
+void TestMemberGlyph::memberFollowsItsBoundPoints_data()
+{
+    QTest::addColumn<bool>("onLine");
+    QTest::newRow("crossing moved") << false;
+    QTest::newRow("point on the line dragged") << true;
+}
+
+// A bound is no dependency of the member, yet the member is drawn to it.
+void TestMemberGlyph::memberFollowsItsBoundPoints()
+{
+    QFETCH(bool, onLine);
+
+    ShownDrawing shown;
+    Drawing& drawing = shown.drawing;
+    const MemberPtr member = drawing.member(QPointF(-50, 0), QPointF(50, 0));
+    const PointPtr top = drawing.point({20, -50});
+    const PointPtr bottom = drawing.point({20, 50});
+    const MemberPtr crossing = drawing.member(top.get(), bottom.get());
+    const PointPtr clip =
+        onLine ? drawing.onLine(member.get(), 0.7) : drawing.intersection(member.get(), crossing.get());
+    drawing.step(QStringLiteral("Clip"), [&] { member->setUpperBound(clip.get()); });
+    MemberGlyph* glyph = shown.glyphOf(member.get());
+    QCOMPARE(glyph->getDrawnEnd(), QPointF(20, 0));
+
+    drawing.step(QStringLiteral("Move"), [&] {
+        if (onLine) {
+            clip->setPos(QPointF(30, 0));
+        } else {
+            top->setPos(QPointF(30, -50));
+            bottom->setPos(QPointF(30, 50));
+        }
+    });
+    QCOMPARE(clip->getPos(), QPointF(30, 0));
+    QCOMPARE(glyph->getDrawnEnd(), QPointF(30, 0));
+    drawing.document.undo();
+    QCOMPARE(glyph->getDrawnEnd(), QPointF(20, 0));
 }
 
 // The member from S (-50) to E (50) is clipped at its crossing P (20) with a
