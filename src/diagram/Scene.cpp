@@ -6,11 +6,14 @@
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
 #include "diagram/glyph/PointGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
 #include "util/Assert.h"
 #include "util/Signals.h"
 
@@ -89,6 +92,7 @@ void Scene::destroyGlyphs()
 {
     m_highlights.clear();
     m_highlightedGlyphs.clear();
+    m_visibleAreaFollowers.clear();
     const QHash<ModelObject*, Glyph*> glyphs = std::exchange(m_glyphs, {});
     m_glyphSet.clear();
     for (Glyph* glyph : glyphs) {
@@ -158,16 +162,28 @@ Glyph* Scene::makeGlyph(ModelObject* object)
 
 void Scene::updateGlyph(ModelObject* object)
 {
-    if (Glyph* glyph = getGlyph(object))
-        glyph->update();
-    // Each object reachable from the changed one once, however many paths
-    // lead to it; a cycle leads back to the start, which is done.
-    for (ModelObject* dependent : m_document->getDependencyGraph().getAllDependents(object)) {
-        if (dependent == object)
-            continue;
-        if (Glyph* glyph = getGlyph(dependent))
+    // Each glyph once, however many paths lead to it; a cycle leads back to
+    // the start, which is done.
+    QSet<Glyph*> updated;
+    const auto updateOnce = [&](ModelObject* changed) {
+        Glyph* glyph = getGlyph(changed);
+        if (glyph && !updated.contains(glyph)) {
+            updated.insert(glyph);
             glyph->update();
-    }
+        }
+    };
+    const auto updateWithBoundedMembers = [&](ModelObject* changed) {
+        updateOnce(changed);
+        // A member is drawn to its bound points, which are no dependencies of
+        // it: a clip point that moves on its own takes the member's drawn end along.
+        if (auto* point = qobject_cast<Point*>(changed)) {
+            for (Member* member : point->getBoundedMembers())
+                updateOnce(member);
+        }
+    };
+    updateWithBoundedMembers(object);
+    for (ModelObject* dependent : m_document->getDependencyGraph().getAllDependents(object))
+        updateWithBoundedMembers(dependent);
 }
 
 void Scene::onModelChange(const Notification& notification)
@@ -353,7 +369,18 @@ void Scene::setGridEnabled(bool on)
 
 void Scene::visibleAreaChanged()
 {
-    // Hook: rays and lines without end are drawn to the edge of what the views show.
+    // Rays, lines and extended members are drawn to the edge of what the views show.
+    const QSet<MemberGlyph*> followers = m_visibleAreaFollowers;
+    for (MemberGlyph* glyph : followers)
+        glyph->visibleAreaChanged();
+}
+
+void Scene::setFollowsVisibleArea(MemberGlyph* glyph, bool on)
+{
+    if (on && m_glyphSet.contains(glyph))
+        m_visibleAreaFollowers.insert(glyph);
+    else
+        m_visibleAreaFollowers.remove(glyph);
 }
 
 void Scene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)

@@ -21,6 +21,7 @@ class Element;
 class Glyph;
 class Grid;
 class Label;
+class MemberGlyph;
 class ModelObject;
 class Notification;
 
@@ -85,6 +86,9 @@ public:
     void noteHighlight(Glyph* glyph, bool highlighted);
     // A view of this scene shows another area now.
     void visibleAreaChanged();
+    // Kept by the member glyphs whose drawing runs to the edge of the visible
+    // area, so that a change of it costs what depends on it.
+    void setFollowsVisibleArea(MemberGlyph* glyph, bool on);
 
     // The point glyphs by place, so that finding overlapping points costs
     // what lies near them.
@@ -114,6 +118,7 @@ private:
     QHash<ModelObject*, Glyph*> m_glyphs;
     QSet<Glyph*> m_glyphSet;
     QSet<Glyph*> m_highlightedGlyphs;
+    QSet<MemberGlyph*> m_visibleAreaFollowers;
     QList<QGraphicsItem*> m_highlights;
     QMetaObject::Connection m_documentConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;

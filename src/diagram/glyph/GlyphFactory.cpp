@@ -5,6 +5,7 @@
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
 #include "diagram/glyph/LoadGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/Point.h"
 
@@ -39,6 +40,11 @@ void GlyphFactory::visit(Measure* measure)
 void GlyphFactory::visit(Grid* grid)
 {
     m_glyph = new GridGlyph(grid, m_scene);
+}
+
+void GlyphFactory::visit(Member* member)
+{
+    m_glyph = new MemberGlyph(member, m_scene);
 }
 
 void GlyphFactory::visit(Scale* scale)

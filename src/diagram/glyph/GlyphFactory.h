@@ -23,6 +23,7 @@ public:
     void visit(Scale* scale) override;
     void visit(Region* region) override;
     void visit(Load* load) override;
+    void visit(Member* member) override;
 
 private:
     Glyph* m_glyph = nullptr;

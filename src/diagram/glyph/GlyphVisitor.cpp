@@ -3,6 +3,7 @@
 #include "diagram/glyph/GridGlyph.h"
 #include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/RegionGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
@@ -24,6 +25,11 @@ void GlyphVisitor::visit(LoadGlyph* glyph)
 }
 
 void GlyphVisitor::visit(MeasureGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(MemberGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }

@@ -6,6 +6,7 @@ class Glyph;
 class GridGlyph;
 class LoadGlyph;
 class MeasureGlyph;
+class MemberGlyph;
 class PointGlyph;
 class RegionGlyph;
 class ScaleGlyph;
@@ -21,6 +22,7 @@ public:
     virtual void visit(GridGlyph* glyph);
     virtual void visit(LoadGlyph* glyph);
     virtual void visit(MeasureGlyph* glyph);
+    virtual void visit(MemberGlyph* glyph);
     virtual void visit(PointGlyph* glyph);
     virtual void visit(ScaleGlyph* glyph);
     virtual void visit(RegionGlyph* glyph);

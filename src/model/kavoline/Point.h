@@ -55,6 +55,8 @@ public:
     bool isLowerBoundOf(Member* member) const { return m_lowerBoundOf.contains(member); }
     bool isUpperBoundOf(Member* member) const { return m_upperBoundOf.contains(member); }
     bool isBoundOf(Member* member) const { return isLowerBoundOf(member) || isUpperBoundOf(member); }
+    // The members this point bounds, on either side.
+    QSet<Member*> getBoundedMembers() const { return m_lowerBoundOf | m_upperBoundOf; }
     // Whether the point lies on the member by its definition: as one of its
     // ends or through its construction.
     bool liesOn(Member* member) const;

@@ -1,0 +1,313 @@
+#include "diagram/glyph/MemberGlyph.h"
+
+#include "config/DB.h"
+#include "diagram/Pens.h"
+#include "diagram/Scene.h"
+#include "diagram/glyph/GlyphVisitor.h"
+#include "geom/Occlusion.h"
+#include "model/kavoline/Label.h"
+#include "model/kavoline/Member.h"
+#include "util/Geometry.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace Kavoline {
+
+namespace {
+
+QColor defaultColor()
+{
+    static const QColor color = DB::instance()->getColor(QStringLiteral("kavoline/glyph/member/defaultColor"));
+    return color;
+}
+
+QColor extensionTraceColor()
+{
+    static const QColor color = DB::instance()->getColor(QStringLiteral("kavoline/glyph/member/extensionTraceColor"));
+    return color;
+}
+
+double hitThickness()
+{
+    static const double thickness = DB::instance()->getDouble(QStringLiteral("kavoline/glyph/member/hitThickness"));
+    return thickness;
+}
+
+constexpr double kMargin = 6.0;
+constexpr double kSelectedMargin = 4.0;
+constexpr double kHighlightedMargin = 9.0;
+constexpr double kSelectionWidth = 8.0;
+// Translucent strokes over each other: the glow is strongest at the centre.
+constexpr double kGlowWidths[] = {18.0, 16.0, 12.0, 8.0, 4.0};
+// How near the line a label's feature must come to be offered a place on it.
+constexpr double kLabelSnapDistance = 10.0;
+
+bool sameEnds(const std::pair<QPointF, QPointF>& a, QPointF start, QPointF end)
+{
+    // Exactly: any move changes the bounding rectangle.
+    return a.first.x() == start.x() && a.first.y() == start.y() && a.second.x() == end.x()
+           && a.second.y() == end.y();
+}
+
+// The part of [from, to] that lies in [lower, upper].
+Interval clipped(double from, double to, double lower, double upper)
+{
+    return Interval(std::max(from, lower), std::min(to, upper));
+}
+
+} // namespace
+
+MemberGlyph::MemberGlyph(Member* member, Scene* scene)
+    : Glyph(member, scene)
+{
+    setFlag(ItemIsSelectable);
+}
+
+MemberGlyph::~MemberGlyph()
+{
+    if (Scene* scene = getScene())
+        scene->setFollowsVisibleArea(this, false);
+}
+
+Member* MemberGlyph::getMember() const
+{
+    return static_cast<Member*>(getElement());
+}
+
+bool MemberGlyph::hasLine() const
+{
+    const Member* member = getMember();
+    return member->getStart() && member->getEnd();
+}
+
+bool MemberGlyph::followsVisibleArea() const
+{
+    return m_extended || !getMember()->isSegment();
+}
+
+void MemberGlyph::accept(GlyphVisitor* visitor)
+{
+    visitor->visit(this);
+}
+
+void MemberGlyph::update()
+{
+    // The bounds may have changed without the ends, and with them the colours.
+    prepareGeometryChange();
+    const auto ends = computeEnds();
+    m_drawnStart = ends.first;
+    m_drawnEnd = ends.second;
+    noteFollowing();
+}
+
+void MemberGlyph::setExtended(bool on)
+{
+    if (on == m_extended)
+        return;
+    prepareGeometryChange();
+    m_extended = on;
+    const auto ends = computeEnds();
+    m_drawnStart = ends.first;
+    m_drawnEnd = ends.second;
+    noteFollowing();
+    QGraphicsItem::update();
+}
+
+void MemberGlyph::visibleAreaChanged()
+{
+    setEnds(computeEnds());
+}
+
+void MemberGlyph::setEnds(const std::pair<QPointF, QPointF>& ends)
+{
+    if (sameEnds(ends, m_drawnStart, m_drawnEnd))
+        return;
+    prepareGeometryChange();
+    m_drawnStart = ends.first;
+    m_drawnEnd = ends.second;
+}
+
+void MemberGlyph::noteFollowing()
+{
+    if (Scene* scene = getScene())
+        scene->setFollowsVisibleArea(this, followsVisibleArea());
+}
+
+QVariant MemberGlyph::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // Leaving the scene: it must not tell a glyph that may be deleted any time now.
+    if (change == ItemSceneChange) {
+        if (Scene* scene = getScene())
+            scene->setFollowsVisibleArea(this, false);
+    }
+    return Glyph::itemChange(change, value);
+}
+
+std::pair<QPointF, QPointF> MemberGlyph::computeEnds() const
+{
+    if (!hasLine())
+        return {};
+    const Member* member = getMember();
+    const QPointF start = member->getStartPos();
+    const QPointF end = member->getEndPos();
+    const std::pair<QPointF, QPointF> bounded(member->hasLowerBound() ? member->getLowerBound()->getPos() : start,
+                                              member->hasUpperBound() ? member->getUpperBound()->getPos() : end);
+    if (member->isSegment() && !m_extended)
+        return bounded;
+
+    const Scene* scene = getScene();
+    if (!scene)
+        return bounded;
+    const LineRectIntersection crossing = intersectRect(QLineF(start, end), scene->getVisibleRect(), false);
+    if (crossing.count != 2)
+        return bounded;
+    double t1 = projectionParameter(start, end, crossing.points[0], false);
+    double t2 = projectionParameter(start, end, crossing.points[1], false);
+    if (!(t2 > t1))
+        std::swap(t1, t2);
+    if (!m_extended) {
+        if (member->hasLowerBound())
+            t1 = std::max(t1, member->getLowerBoundParameter());
+        if (member->hasUpperBound())
+            t2 = std::min(t2, member->getUpperBoundParameter());
+    }
+    return {lerp(start, end, t1), lerp(start, end, t2)};
+}
+
+QRectF MemberGlyph::boundingRect() const
+{
+    double margin = kMargin;
+    if (hasState(Highlighted))
+        margin += kHighlightedMargin;
+    else if (isSelected())
+        margin += kSelectedMargin;
+    return QRectF(m_drawnStart, m_drawnEnd).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QPainterPath MemberGlyph::shape() const
+{
+    const double h = hitThickness() / 2.0;
+    const double dx = m_drawnEnd.x() - m_drawnStart.x();
+    const double dy = m_drawnEnd.y() - m_drawnStart.y();
+    QPainterPath path;
+    if (dx == 0.0) {
+        path.addRect(QRectF(m_drawnEnd.x() - h, std::min(m_drawnStart.y(), m_drawnEnd.y()), 2.0 * h, std::abs(dy)));
+    } else if (dy == 0.0) {
+        path.addRect(QRectF(std::min(m_drawnStart.x(), m_drawnEnd.x()), m_drawnEnd.y() - h, std::abs(dx), 2.0 * h));
+    } else {
+        // (dx, dy) scaled to length h, turned a right angle either way.
+        const QPointF side = QPointF(-dy, dx) * (h / std::sqrt(dx * dx + dy * dy));
+        path.addPolygon(QPolygonF({m_drawnStart + side, m_drawnEnd + side, m_drawnEnd - side, m_drawnStart - side}));
+        path.closeSubpath();
+    }
+    return path;
+}
+
+void MemberGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!hasLine())
+        return;
+    Member* member = getMember();
+    const QLineF line(member->getStartPos(), member->getEndPos());
+    // Bounds in reverse order (a bound point dragged past the other) still
+    // bound the stretch between them.
+    const double l = member->getLowerBoundParameter();
+    const double u = member->getUpperBoundParameter();
+    const double lo = std::min(l, u);
+    const double hi = std::max(l, u);
+    const double infinity = Interval::infinity();
+    for (const QLineF& piece : Occlusion::getVisibleSegments(member, m_drawnStart, m_drawnEnd)) {
+        double t0 = projectionParameter(line.p1(), line.p2(), piece.p1(), false);
+        double t1 = projectionParameter(line.p1(), line.p2(), piece.p2(), false);
+        if (t1 < t0)
+            std::swap(t0, t1);
+        drawSegment(painter, line, clipped(t0, t1, hi, infinity), extensionTraceColor());
+        drawSegment(painter, line, clipped(t0, t1, lo, hi), defaultColor());
+        drawSegment(painter, line, clipped(t0, t1, -infinity, lo), extensionTraceColor());
+    }
+}
+
+// The glow goes under the selection stroke, and the line on top of both.
+void MemberGlyph::drawSegment(QPainter* painter, const QLineF& line, const Interval& span, const QColor& color) const
+{
+    if (span.isEmpty())
+        return;
+    const auto at = [&line](double t) { return lerp(line.p1(), line.p2(), t); };
+    if (hasState(Highlighted)) {
+        IntervalSet glowing = m_highlightIntervals;
+        glowing.intersect(span);
+        for (const Interval& part : glowing) {
+            for (const double width : kGlowWidths) {
+                painter->setPen(QPen(getHighlightColor(), width, Qt::SolidLine, Qt::RoundCap));
+                painter->drawLine(QLineF(at(part.lower), at(part.upper)));
+            }
+        }
+    }
+    const QLineF drawn(at(span.lower), at(span.upper));
+    if (isSelected()) {
+        painter->setPen(QPen(getSelectionColor(), kSelectionWidth));
+        painter->drawLine(drawn);
+    }
+    painter->setPen(cosmeticPen(color));
+    painter->drawLine(drawn);
+}
+
+void MemberGlyph::setState(int flag, bool on)
+{
+    Glyph::setState(flag, on);
+    if (flag != Highlighted)
+        return;
+    if (on)
+        m_highlightIntervals.add(Interval::all());
+    else
+        m_highlightIntervals.clear();
+}
+
+void MemberGlyph::addHighlightInterval(const Interval& interval)
+{
+    m_highlightIntervals.add(interval);
+    // Drawn only while highlighted, and then within the bounding rectangle.
+    if (hasState(Highlighted))
+        QGraphicsItem::update();
+}
+
+void MemberGlyph::clearHighlightIntervals()
+{
+    m_highlightIntervals.clear();
+    if (hasState(Highlighted))
+        QGraphicsItem::update();
+}
+
+bool MemberGlyph::hasDynamicFeatures() const
+{
+    return true;
+}
+
+QList<Feature> MemberGlyph::getTargetFeatures(const QList<Feature>& moving, const QPointF& offset)
+{
+    const Scene* scene = getScene();
+    Label* label = getMember()->getLabel();
+    if (!scene || !label || !hasLine())
+        return {};
+    const Glyph* labelGlyph = scene->getGlyph(label);
+    if (!labelGlyph)
+        return {};
+    const FeatureProvider* labelProvider = labelGlyph;
+    const QPointF start = getMember()->getStartPos();
+    const QPointF end = getMember()->getEndPos();
+    for (const Feature& feature : moving) {
+        if (feature.getProvider() != labelProvider)
+            continue;
+        const QPointF moved = feature.getScenePos() + offset;
+        if (distanceToLine(start, end, moved) <= kLabelSnapDistance) {
+            const QPointF target = closestPoint(start, end, moved, true);
+            return {Feature(this, target - getScenePos(), Feature::Point, Feature::labelSnapTag())};
+        }
+    }
+    return {};
+}
+
+} // namespace Kavoline

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "diagram/glyph/Glyph.h"
+#include "util/Interval.h"
+
+#include <QPointF>
+
+#include <utility>
+
+class QPainter;
+
+namespace Kavoline {
+
+class Member;
+
+// Draws a member: a segment between its bound points, a ray from its bound to
+// the edge of what the views show, or a line from edge to edge. While the
+// extend tool previews, the whole line is drawn across the visible area, the
+// parts beyond the bounds in a lighter trace. Tools make parts of it glow
+// (highlight intervals); labels lying on it leave gaps.
+//
+// The drawn ends are settled whenever the member or the visible area changes,
+// never while painting, so the item's bounding rectangle is always the one the
+// scene has indexed.
+class MemberGlyph : public Glyph
+{
+public:
+    MemberGlyph(Member* member, Scene* scene);
+    ~MemberGlyph() override;
+
+    Member* getMember() const;
+
+    QPointF getDrawnStart() const { return m_drawnStart; }
+    QPointF getDrawnEnd() const { return m_drawnEnd; }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void accept(GlyphVisitor* visitor) override;
+    void update() override;
+    // Highlighting on makes the whole line glow; off drops every highlight interval.
+    void setState(int flag, bool on) override;
+
+    bool hasDynamicFeatures() const override;
+    // A target for the member's own label, on the member, while one of the
+    // label's features comes near the line.
+    QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset) override;
+
+    bool isExtended() const { return m_extended; }
+    void setExtended(bool on);
+
+    // Ranges of the line parameter (0 at the start point, 1 at the end point)
+    // that glow while the glyph is highlighted.
+    void addHighlightInterval(const Interval& interval);
+    void clearHighlightIntervals();
+
+    // The scene tells the members whose drawing runs to the edge of the visible area.
+    void visibleAreaChanged();
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    bool hasLine() const;
+    bool followsVisibleArea() const;
+    std::pair<QPointF, QPointF> computeEnds() const;
+    void setEnds(const std::pair<QPointF, QPointF>& ends);
+    void noteFollowing();
+    void drawSegment(QPainter* painter, const QLineF& line, const Interval& span, const QColor& color) const;
+
+    QPointF m_drawnStart;
+    QPointF m_drawnEnd;
+    IntervalSet m_highlightIntervals;
+    bool m_extended = false;
+};
+
+} // namespace Kavoline
