@@ -120,6 +120,9 @@ void Document::onCleanChanged(bool clean)
 
 void Document::beginCommand(const QString& text)
 {
+    // A preview is no part of anything else: it goes before the next step.
+    if (isPreviewOpen())
+        abortCommand();
     if (m_currentCommand)
         m_currentCommand->setText(text);
     else
@@ -128,6 +131,8 @@ void Document::beginCommand(const QString& text)
 
 void Document::endCommand()
 {
+    if (isPreviewOpen())
+        abortCommand();
     if (!m_currentCommand)
         return;
     Command* step = m_currentCommand;
@@ -137,11 +142,22 @@ void Document::endCommand()
 
 void Document::abortCommand()
 {
+    m_previewOpen = false;
     if (!m_currentCommand)
         return;
     std::unique_ptr<Command> step(m_currentCommand);
     m_currentCommand = nullptr;
     step->undo();
+}
+
+void Document::markPreview()
+{
+    m_previewOpen = m_currentCommand != nullptr;
+}
+
+bool Document::isPreviewOpen() const
+{
+    return m_previewOpen && m_currentCommand;
 }
 
 void Document::add(ModelObject* object)

@@ -66,6 +66,11 @@ public:
     void endCommand();
     void abortCommand();
     bool isCommandOpen() const { return m_currentCommand != nullptr; }
+    // Marks the open step as a preview: a change shown while the mouse
+    // hovers, which nothing else may take over. The next beginCommand or
+    // endCommand reverts it first; abortCommand reverts it as any step.
+    void markPreview();
+    bool isPreviewOpen() const;
 
     // Called by ModelObject::addToDocument, removeFromDocument and setValue.
     void add(ModelObject* object);
@@ -113,6 +118,7 @@ private:
     DependencyGraph m_dependencyGraph;
     QtModelTableAdapter* m_tableModel = nullptr;
     bool m_replaying = false;
+    bool m_previewOpen = false;
 };
 
 template <typename T> QList<T*> Document::getObjectsOfType() const

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void objectCannotBeRevivedWhileDestroyed();
     void detachingAnUnknownObjectStopsTheProgram();
     void objectsOfType();
+    void previewIsRevertedBeforeAnythingElse_data();
+    void previewIsRevertedBeforeAnythingElse();
 };
 
 void TestDocument::beginCommandWhileOpenRenamesTheStep()
@@ -351,6 +353,46 @@ void TestDocument::objectsOfType()
     QCOMPARE(document.getObjectsOfType<Probe>(), QList<Probe*>{probe.get()});
     QCOMPARE(document.getFirstObjectOfType<Probe>(), probe.get());
     QCOMPARE(document.getObjects().size(), 1);
+}
+
+void TestDocument::previewIsRevertedBeforeAnythingElse_data()
+{
+    QTest::addColumn<bool>("endInstead");
+    QTest::newRow("a step begun") << false;
+    QTest::newRow("a step ended") << true;
+}
+
+void TestDocument::previewIsRevertedBeforeAnythingElse()
+{
+    QFETCH(bool, endInstead);
+    Document document;
+    ProbePtr previewed = addProbe(document, 1);
+    ProbePtr other = addProbe(document, 1);
+    const int steps = document.getUndoStack().count();
+
+    previewed->setNumber(2);
+    document.markPreview();
+    QVERIFY(document.isPreviewOpen());
+    if (endInstead) {
+        document.endCommand();
+    } else {
+        document.beginCommand(QStringLiteral("Other"));
+        other->setNumber(5);
+        document.endCommand();
+    }
+    QCOMPARE(previewed->getNumber(), 1.0);
+    QVERIFY(!document.isPreviewOpen());
+    QVERIFY(!document.isCommandOpen());
+    QCOMPARE(document.getUndoStack().count(), steps + (endInstead ? 0 : 1));
+    document.undo();
+    QCOMPARE(previewed->getNumber(), 1.0);
+
+    // Only an open step can be a preview.
+    document.markPreview();
+    QVERIFY(!document.isPreviewOpen());
+    previewed->setNumber(3);
+    QVERIFY(!document.isPreviewOpen());
+    document.abortCommand();
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

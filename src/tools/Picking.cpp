@@ -1,0 +1,68 @@
+#include "tools/Picking.h"
+
+#include "diagram/Scene.h"
+#include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Point.h"
+
+#include <QGraphicsView>
+
+namespace Kavoline {
+
+namespace {
+
+QList<QGraphicsItem*> itemsAt(Scene* scene, const QPointF& pos)
+{
+    return scene->items(pos, Qt::IntersectsItemShape, Qt::DescendingOrder, deviceTransformOf(scene));
+}
+
+} // namespace
+
+QTransform deviceTransformOf(const Scene* scene)
+{
+    const QList<QGraphicsView*> views = scene->views();
+    return views.isEmpty() ? QTransform() : views.first()->viewportTransform();
+}
+
+Glyph* glyphAt(Scene* scene, const QPointF& pos)
+{
+    for (QGraphicsItem* item : itemsAt(scene, pos)) {
+        if (Glyph* glyph = scene->findGlyph(item))
+            return glyph;
+    }
+    return nullptr;
+}
+
+Element* elementAt(Scene* scene, const QPointF& pos)
+{
+    Glyph* glyph = glyphAt(scene, pos);
+    return glyph ? glyph->getElement() : nullptr;
+}
+
+QList<Point*> pointsAt(Scene* scene, const QPointF& pos)
+{
+    QList<Point*> points;
+    for (QGraphicsItem* item : itemsAt(scene, pos)) {
+        if (auto* point = qobject_cast<Point*>(scene->findElement(item)))
+            points.append(point);
+    }
+    return points;
+}
+
+std::pair<LinearElement*, LinearElement*> getLinearElementsAt(Scene* scene, const QPointF& pos)
+{
+    std::pair<LinearElement*, LinearElement*> found(nullptr, nullptr);
+    for (QGraphicsItem* item : itemsAt(scene, pos)) {
+        auto* linear = qobject_cast<LinearElement*>(scene->findElement(item));
+        if (!linear || linear == found.first || linear == found.second)
+            continue;
+        if (!found.first) {
+            found.first = linear;
+        } else {
+            found.second = linear;
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace Kavoline
