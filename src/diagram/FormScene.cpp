@@ -6,6 +6,8 @@
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
+#include "tools/AddMemberTool.h"
+#include "tools/AddPointTool.h"
 #include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
@@ -150,7 +152,7 @@ void FormScene::noToolYet()
 
 void FormScene::onAddPointToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddPointTool>(getDocument()));
 }
 
 void FormScene::onDeleteToolTriggered()
@@ -160,7 +162,7 @@ void FormScene::onDeleteToolTriggered()
 
 void FormScene::onAddMemberToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddMemberTool>(getDocument()));
 }
 
 void FormScene::onAddMeasureToolTriggered()

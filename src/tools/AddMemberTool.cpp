@@ -1,0 +1,179 @@
+#include "tools/AddMemberTool.h"
+
+#include "diagram/Crosshairs.h"
+#include "diagram/Scene.h"
+#include "diagram/glyph/Glyph.h"
+#include "model/Document.h"
+#include "model/Factory.h"
+#include "tools/AddPointTool.h"
+#include "tools/Picking.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+namespace Kavoline {
+
+AddMemberTool::AddMemberTool(Document* document)
+    : Tool(document)
+{
+}
+
+AddMemberTool::~AddMemberTool() = default;
+
+bool AddMemberTool::isPaletteTool() const
+{
+    return true;
+}
+
+void AddMemberTool::reset()
+{
+    if (m_pressed && isDrawingIntact())
+        getDocument()->abortCommand();
+    m_snapper.clear();
+    forgetDrawing();
+    if (m_extendTool && !m_extendTool->isFinished())
+        m_extendTool->finish();
+}
+
+QPointF AddMemberTool::updateCrosshairs(Scene* scene, const QPointF& cursor)
+{
+    return AddPointTool::followCursor(m_crosshairs, m_snapper, scene, cursor);
+}
+
+bool AddMemberTool::isDrawingIntact() const
+{
+    return m_member && m_member->isAttached() && m_endPoint && m_endPoint->isAttached()
+           && getDocument()->isCommandOpen();
+}
+
+void AddMemberTool::forgetDrawing()
+{
+    m_pressed = false;
+    m_endCreated = false;
+    m_startPoint.reset();
+    m_endPoint.reset();
+    m_member.reset();
+}
+
+void AddMemberTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    event->accept();
+    if (m_pressed) {
+        const bool intact = isDrawingIntact();
+        if (intact && m_scene) {
+            m_endPoint->setPos(m_snapper.snap(event->scenePos()));
+            return;
+        }
+        // The diagram it was drawn in is gone: the member goes with it. Or
+        // Undo took it away: back to hovering, changing nothing.
+        if (intact)
+            getDocument()->abortCommand();
+        m_snapper.clear();
+        forgetDrawing();
+    }
+    updateCrosshairs(Scene::sceneOfEvent(event), event->scenePos());
+}
+
+void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    Scene* scene = Scene::sceneOfEvent(event);
+    const QPointF pos = m_crosshairs && m_crosshairs->getScene() == scene ? m_crosshairs->pos() : event->scenePos();
+    m_crosshairs.reset();
+    m_scene = scene;
+    m_snapper.clear();
+    m_snapper.setScene(scene);
+
+    Document* document = getDocument();
+    document->beginCommand(QStringLiteral("Add member"));
+    m_pressed = true;
+    m_pressPos = event->scenePos();
+
+    if (auto* existing = qobject_cast<Point*>(elementAt(scene, pos)))
+        m_startPoint = existing;
+    else
+        m_startPoint = AddPointTool::createPoint(scene, pos);
+
+    m_member = document->getFactory().create<Member>();
+    m_member->setSceneType(scene->getSceneType());
+    m_member->setStart(m_startPoint.get());
+
+    m_snapper.reset();
+    for (Glyph* glyph : scene->getGlyphs())
+        m_snapper.addTarget(glyph);
+    m_endCreated = true;
+
+    m_endPoint = document->getFactory().create<Point>();
+    m_endPoint->setPos(event->scenePos());
+    m_endPoint->setSceneType(scene->getSceneType());
+    m_endPoint->addToDocument();
+    if (Glyph* glyph = scene->getGlyph(m_endPoint.get()))
+        m_snapper.addMoving(glyph);
+    m_snapper.start(m_pressPos);
+
+    m_member->setEnd(m_endPoint.get());
+    m_member->addToDocument();
+    event->accept();
+}
+
+void AddMemberTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    Document* document = getDocument();
+    if (!m_pressed) {
+        document->abortCommand();
+        return;
+    }
+    event->accept();
+    m_snapper.clear();
+    m_crosshairs.reset();
+    if (!isDrawingIntact()) {
+        // Undo took the member away during the drag: nothing is left to settle.
+        forgetDrawing();
+        return;
+    }
+    if (!m_scene) {
+        // The diagram it was drawn in is gone.
+        document->abortCommand();
+        forgetDrawing();
+        return;
+    }
+
+    const QPointF end = m_endPoint->getPos();
+    for (Point* point : pointsAt(m_scene, end)) {
+        if (point == m_endPoint.get())
+            continue;
+        m_endCreated = false;
+        m_member->setEnd(point);
+        m_endPoint->removeWithDependents();
+        break;
+    }
+    if (m_endCreated) {
+        const PointPtr created = AddPointTool::createPoint(m_scene, end, m_member.get());
+        m_member->setEnd(created.get());
+        m_endPoint->removeWithDependents();
+        m_endPoint = created;
+    }
+
+    if (m_member->getStart() == m_member->getEnd()) {
+        document->abortCommand();
+    } else {
+        document->endCommand();
+        pushFollowUpTool();
+    }
+    forgetDrawing();
+}
+
+void AddMemberTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*)
+{
+    getDocument()->abortCommand();
+    finish();
+}
+
+void AddMemberTool::pushFollowUpTool()
+{
+    // Hook: an extend tool for the new member's ends is pushed here, in front of this tool.
+}
+
+} // namespace Kavoline

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
+#include "tools/Snapper.h"
+#include "tools/Tool.h"
+
+#include <QPointF>
+#include <QPointer>
+
+#include <memory>
+
+namespace Kavoline {
+
+class Crosshairs;
+class Scene;
+
+// The palette tool "Add member": crosshairs follow the cursor; a left press
+// fixes the start on the point there or a new one, the end follows the
+// snapped cursor, and the release puts it on the point there or a new one,
+// all in one step. A double click ends the tool.
+class AddMemberTool : public Tool
+{
+public:
+    explicit AddMemberTool(Document* document);
+    ~AddMemberTool() override;
+
+    bool isPaletteTool() const override;
+    // Gives up a member being drawn, and ends the follow-up tool.
+    void reset() override;
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+    // Moves the crosshairs to the snapped cursor and returns that position.
+    QPointF updateCrosshairs(Scene* scene, const QPointF& cursor);
+
+    // The follow-up tool pushed after the last member, while it lives.
+    ToolPtr getFollowUpTool() const { return m_extendTool; }
+
+private:
+    // Whether the member being drawn is still there: Undo may have taken it
+    // (and the step it was drawn in) away between two events.
+    bool isDrawingIntact() const;
+    void forgetDrawing();
+    void pushFollowUpTool();
+
+    QPointer<Scene> m_scene;
+    bool m_pressed = false;
+    bool m_endCreated = false;
+    QPointF m_pressPos;
+    PointPtr m_startPoint;
+    PointPtr m_endPoint;
+    MemberPtr m_member;
+    Snapper m_snapper;
+    std::unique_ptr<Crosshairs> m_crosshairs;
+    ToolPtr m_extendTool;
+};
+
+} // namespace Kavoline
