@@ -6,7 +6,10 @@
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
+#include "tools/AddLoadTool.h"
+#include "tools/AddMeasureTool.h"
 #include "tools/AddMemberTool.h"
+#include "tools/AddParallelTool.h"
 #include "tools/AddPointTool.h"
 #include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
@@ -167,12 +170,12 @@ void FormScene::onAddMemberToolTriggered()
 
 void FormScene::onAddMeasureToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddMeasureTool>(getDocument()));
 }
 
 void FormScene::onAddParallelToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddParallelTool>(getDocument()));
 }
 
 void FormScene::onClipLineToolTriggered()
@@ -192,7 +195,7 @@ void FormScene::onAddLabelToolTriggered()
 
 void FormScene::onAddLoadToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddLoadTool>(getDocument()));
 }
 
 void FormScene::onGridTriggered(Action* action)

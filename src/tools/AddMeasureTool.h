@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/Tool.h"
+
+#include <QPointer>
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace Kavoline {
+
+class LinearElement;
+class Scene;
+
+// The palette tool "Add measure": a left press on a member or a load adds a
+// measure to it, or removes the one it has; a press on anything else ends
+// the tool.
+class AddMeasureTool : public Tool
+{
+public:
+    explicit AddMeasureTool(Document* document);
+    ~AddMeasureTool() override;
+
+    bool isPaletteTool() const override;
+    void reset() override;
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    // Where the last move highlighted what it found.
+    QPointer<Scene> m_scene;
+    boost::intrusive_ptr<LinearElement> m_linear;
+};
+
+} // namespace Kavoline
