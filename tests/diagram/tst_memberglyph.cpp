@@ -327,7 +327,9 @@ void TestMemberGlyph::hitShapeIsABandAlongTheLine_data()
 
     QTest::newRow("horizontal, inside") << QPointF(0, 0) << QPointF(100, 0) << QPointF(50, 3.9) << true;
     QTest::newRow("horizontal, outside") << QPointF(0, 0) << QPointF(100, 0) << QPointF(50, 4.5) << false;
-    QTest::newRow("horizontal, past the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(101, 0) << false;
+    QTest::newRow("horizontal, at the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(100, 0) << true;
+    QTest::newRow("horizontal, past the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(104.5, 0) << false;
+    QTest::newRow("oblique, at the end") << QPointF(0, 0) << QPointF(100, 100) << QPointF(100, 100) << true;
     QTest::newRow("vertical, inside") << QPointF(0, 100) << QPointF(0, 0) << QPointF(-3.9, 50) << true;
     QTest::newRow("vertical, outside") << QPointF(0, 100) << QPointF(0, 0) << QPointF(4.5, 50) << false;
     QTest::newRow("oblique, inside") << QPointF(0, 0) << QPointF(100, 100) << QPointF(52, 48) << true;

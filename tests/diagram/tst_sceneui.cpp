@@ -2,7 +2,12 @@
 
 #include "diagram/SceneUI.h"
 #include "main/Application.h"
+#include "diagram/Diagram.h"
+#include "diagram/FormScene.h"
+#include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
+#include "tools/AddMemberTool.h"
+#include "tools/AddPointTool.h"
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
@@ -12,6 +17,7 @@
 #include "util/ErrorSink.h"
 
 #include <QActionGroup>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -63,9 +69,23 @@ private Q_SLOTS:
     void forcePolygonToggle();
     void switchingDocumentsRecordsNothing();
     void noDocumentDisablesThePalette();
+    void toolActionActsInTheCurrentDocumentOnly();
+    void paletteToolEndsWhenItsDocumentComesBack();
+    void toolThatEndsItselfBringsBackTheArrow();
 
 private:
     Document* current() const { return m_application->getCurrentDocument(); }
+    FormDiagram* viewOf(Document* document) const
+    {
+        auto* tabs = static_cast<QTabWidget*>(m_application->getMainWindow()->centralWidget());
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* page = static_cast<DocumentWidget*>(tabs->widget(i));
+            if (page->getDocument() == document)
+                return page->getFormDiagram();
+        }
+        return nullptr;
+    }
+    ToolPtr paletteToolOf(Document* document) const { return viewOf(document)->getFormScene()->getCurrentTool(); }
 
     std::unique_ptr<Application> m_application;
 };
@@ -208,6 +228,51 @@ void TestSceneUI::noDocumentDisablesThePalette()
     m_application->newDocument();
     QVERIFY(action("Add member")->isEnabled());
     QVERIFY(action("Grid")->isEnabled());
+}
+
+void TestSceneUI::toolActionActsInTheCurrentDocumentOnly()
+{
+    Document* other = current();
+    m_application->newDocument();
+    action("Add member")->setChecked(true);
+    QVERIFY(dynamic_cast<AddMemberTool*>(paletteToolOf(current()).get()));
+    QVERIFY(!paletteToolOf(other));
+    action("Add point")->setChecked(true);
+    QVERIFY(dynamic_cast<AddPointTool*>(paletteToolOf(current()).get()));
+    action("Arrow tool")->setChecked(true);
+    QVERIFY(!paletteToolOf(current()));
+}
+
+void TestSceneUI::paletteToolEndsWhenItsDocumentComesBack()
+{
+    Document* first = current();
+    m_application->newDocument();
+    Document* second = current();
+    m_application->setCurrentDocument(first);
+    action("Add member")->setChecked(true);
+    const ToolPtr tool = paletteToolOf(first);
+    QVERIFY(tool);
+    m_application->setCurrentDocument(second);
+    QVERIFY(action("Arrow tool")->isChecked());
+    m_application->setCurrentDocument(first);
+    QVERIFY(action("Arrow tool")->isChecked());
+    QVERIFY(tool->isFinished());
+    QVERIFY(!paletteToolOf(first));
+    QVERIFY(!viewOf(first)->getFormScene()->getToolStack().contains(tool));
+}
+
+void TestSceneUI::toolThatEndsItselfBringsBackTheArrow()
+{
+    m_application->getMainWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_application->getMainWindow()));
+    FormDiagram* view = viewOf(current());
+    action("Add measure")->setChecked(true);
+    QVERIFY(!action("Arrow tool")->isChecked());
+    // A press on nothing measurable ends the measure tool.
+    const QPoint at = view->mapFromScene(QPointF(10, 10));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(action("Arrow tool")->isChecked());
+    QVERIFY(!paletteToolOf(current()));
 }
 
 QTEST_MAIN(TestSceneUI)

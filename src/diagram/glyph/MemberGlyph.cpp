@@ -189,20 +189,18 @@ QRectF MemberGlyph::boundingRect() const
 
 QPainterPath MemberGlyph::shape() const
 {
+    // A band along the drawn line, reaching past both ends as far as to its
+    // sides, so that the ends themselves lie inside it and not on its edge.
     const double h = hitThickness() / 2.0;
-    const double dx = m_drawnEnd.x() - m_drawnStart.x();
-    const double dy = m_drawnEnd.y() - m_drawnStart.y();
+    const QPointF d = m_drawnEnd - m_drawnStart;
+    const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+    const QPointF along = length > 0.0 ? d * (h / length) : QPointF(h, 0.0);
+    const QPointF side(-along.y(), along.x());
+    const QPointF start = m_drawnStart - along;
+    const QPointF end = m_drawnEnd + along;
     QPainterPath path;
-    if (dx == 0.0) {
-        path.addRect(QRectF(m_drawnEnd.x() - h, std::min(m_drawnStart.y(), m_drawnEnd.y()), 2.0 * h, std::abs(dy)));
-    } else if (dy == 0.0) {
-        path.addRect(QRectF(std::min(m_drawnStart.x(), m_drawnEnd.x()), m_drawnEnd.y() - h, std::abs(dx), 2.0 * h));
-    } else {
-        // (dx, dy) scaled to length h, turned a right angle either way.
-        const QPointF side = QPointF(-dy, dx) * (h / std::sqrt(dx * dx + dy * dy));
-        path.addPolygon(QPolygonF({m_drawnStart + side, m_drawnEnd + side, m_drawnEnd - side, m_drawnStart - side}));
-        path.closeSubpath();
-    }
+    path.addPolygon(QPolygonF({start + side, end + side, end - side, start - side}));
+    path.closeSubpath();
     return path;
 }
 

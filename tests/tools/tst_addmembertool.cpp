@@ -1,0 +1,251 @@
+#include "common/DiagramTest.h"
+#include "common/Drawing.h"
+#include "common/ShownDiagram.h"
+
+#include "diagram/glyph/Glyph.h"
+#include "model/kavoline/KavolineDocument.h"
+#include "tools/AddMemberTool.h"
+#include "tools/AddPointTool.h"
+
+#include <QTest>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+namespace {
+
+QStringList stepTexts(Document& document)
+{
+    QStringList texts;
+    for (int i = 0; i < document.getUndoStack().count(); ++i)
+        texts.append(document.getUndoStack().text(i));
+    return texts;
+}
+
+// A document with points and members made step by step, shown with the
+// member tool chosen.
+struct MemberToolView
+{
+    MemberToolView()
+        : shown(&drawing.document)
+        , tool(std::make_shared<AddMemberTool>(&drawing.document))
+    {
+        shown.scene()->pushTool(tool);
+    }
+
+    Document& document() { return drawing.document; }
+
+    // Where a pixel under the scene point lies in the scene: what the view
+    // reports for a mouse event there.
+    QPointF snappedToPixel(QPointF scenePos) const { return shown.view.mapToScene(shown.at(scenePos)); }
+
+    // Press at `from`, move slowly to `to` (snapping on the way), release there.
+    void draw(QPointF from, QPointF to)
+    {
+        shown.moveSlowly(from - QPointF(6, 6), from);
+        shown.press(from);
+        shown.moveSlowly(from, to);
+        shown.release(to);
+    }
+
+    int countOf(const char* typeName) const
+    {
+        int count = 0;
+        for (const ModelObjectPtr& object : drawing.document.getObjects())
+            count += object->getTypeName() == Symbol(typeName);
+        return count;
+    }
+
+    Drawing drawing;
+    ShownDiagram shown;
+    std::shared_ptr<AddMemberTool> tool;
+};
+
+Point* pointNear(Document& document, QPointF pos)
+{
+    for (Point* point : document.getObjectsOfType<Point>()) {
+        const QPointF d = point->getPos() - pos;
+        if (std::hypot(d.x(), d.y()) < 1.5)
+            return point;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAddMemberTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void drawATriangle();
+    void releaseCases_data();
+    void releaseCases();
+    void endAboveTwoCrossingMembersGoesOnTheUpperOne();
+    void startFollowsTheCrosshairs();
+    void undoDuringADragLeavesNoStep();
+    void choosingAnotherToolGivesUpTheMember();
+    void doubleClickEndsTheTool();
+};
+
+void TestAddMemberTool::initTestCase()
+{
+    initDiagramTest();
+}
+
+void TestAddMemberTool::drawATriangle()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    const QPointF a(60, 60), b(200, 60), c(130, 180);
+    view.draw(a, b);
+    view.draw(b, c);
+    // Released a few units from the first point: the end snaps onto it.
+    view.draw(c, a + QPointF(4, -3));
+    QCOMPARE(stepTexts(view.document()), QStringList({"Add point", "Add point", "Add member"}));
+    QCOMPARE(view.countOf("point"), 3);
+    QCOMPARE(view.countOf("member"), 3);
+
+    Point* pa = pointNear(view.document(), view.snappedToPixel(a));
+    Point* pb = pointNear(view.document(), view.snappedToPixel(b));
+    Point* pc = pointNear(view.document(), view.snappedToPixel(c));
+    QVERIFY(pa && pb && pc);
+    for (Member* member : view.document().getObjectsOfType<Member>()) {
+        QVERIFY(view.shown.scene()->getGlyph(member));
+        QCOMPARE(member->getLowerBound(), member->getStart());
+        QCOMPARE(member->getUpperBound(), member->getEnd());
+    }
+    QCOMPARE(pa->getMembers().size(), 2);
+    QCOMPARE(pb->getMembers().size(), 2);
+    QCOMPARE(pc->getMembers().size(), 2);
+
+    const QMap<int, QString> drawn = drawingState(view.document());
+    for (int i = 0; i < 3; ++i)
+        view.document().undo();
+    QCOMPARE(view.countOf("point"), 0);
+    QCOMPARE(view.countOf("member"), 0);
+    QVERIFY(view.shown.scene()->getGlyphs().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        view.document().redo();
+    QCOMPARE(drawingState(view.document()), drawn);
+    QCOMPARE(view.shown.scene()->getGlyphs().size(), 6);
+}
+
+void TestAddMemberTool::releaseCases_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("members");
+
+    // A point at (100, 100) and a member from (60, 200) to (260, 200) are there.
+    QTest::newRow("existing to existing") << QPointF(100, 100) << QPointF(60, 200) << QStringList({"Add member"}) << 3 << 2;
+    QTest::newRow("empty to empty") << QPointF(200, 40) << QPointF(260, 60) << QStringList({"Add point"}) << 5 << 2;
+    QTest::newRow("onto a member") << QPointF(100, 100) << QPointF(160, 200) << QStringList({"Add point on line"}) << 4 << 2;
+    QTest::newRow("back onto the start point") << QPointF(100, 100) << QPointF(101, 101) << QStringList() << 3 << 1;
+    QTest::newRow("click on empty space") << QPointF(200, 40) << QPointF(200, 40) << QStringList() << 3 << 1;
+}
+
+void TestAddMemberTool::releaseCases()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QStringList, steps);
+    QFETCH(int, points);
+    QFETCH(int, members);
+
+    MemberToolView view;
+    view.drawing.point(QPointF(100, 100));
+    view.drawing.member(QPointF(60, 200), QPointF(260, 200));
+    view.document().clearUndoStack();
+    QVERIFY(view.shown.waitExposed());
+    view.draw(from, to);
+    QCOMPARE(stepTexts(view.document()), steps);
+    QCOMPARE(view.countOf("point"), points);
+    QCOMPARE(view.countOf("member"), members);
+    QVERIFY(!view.document().isCommandOpen());
+}
+
+void TestAddMemberTool::endAboveTwoCrossingMembersGoesOnTheUpperOne()
+{
+    MemberToolView view;
+    view.drawing.member(QPointF(100, 60), QPointF(200, 160));
+    const MemberPtr upper = view.drawing.member(QPointF(200, 60), QPointF(100, 160));
+    view.document().clearUndoStack();
+    QVERIFY(view.shown.waitExposed());
+    // The new member's own glyph lies above both under its end.
+    view.draw(QPointF(40, 110), QPointF(150, 110));
+    QCOMPARE(stepTexts(view.document()), QStringList({"Add point on line"}));
+    Member* drawn = nullptr;
+    for (Member* member : view.document().getObjectsOfType<Member>()) {
+        if (member->getStart()->getPos().x() < 50)
+            drawn = member;
+    }
+    QVERIFY(drawn);
+    QCOMPARE(drawn->getEnd()->getConstructionKind(), int(PointConstruction::PointOnLine));
+}
+
+void TestAddMemberTool::startFollowsTheCrosshairs()
+{
+    MemberToolView view;
+    view.drawing.point(QPointF(100, 100));
+    QVERIFY(view.shown.waitExposed());
+    // Hovering snaps the cross onto the point; the press starts there.
+    view.shown.moveSlowly(QPointF(110, 110), QPointF(104, 103));
+    view.shown.press(QPointF(104, 103));
+    view.shown.moveSlowly(QPointF(104, 103), QPointF(200, 100));
+    view.shown.release(QPointF(200, 100));
+    QCOMPARE(view.countOf("point"), 2);
+    QCOMPARE(view.document().getUndoStack().text(1), QStringLiteral("Add point"));
+}
+
+void TestAddMemberTool::undoDuringADragLeavesNoStep()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    view.shown.press(QPointF(50, 50));
+    view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
+    view.document().undo();
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.countOf("point"), 0);
+    view.shown.moveSlowly(QPointF(90, 50), QPointF(120, 60));
+    view.shown.release(QPointF(120, 60));
+    QCOMPARE(view.document().getUndoStack().count(), 0);
+    QCOMPARE(view.countOf("point"), 0);
+    QCOMPARE(view.countOf("member"), 0);
+
+    // The next member is drawn as usual.
+    view.draw(QPointF(50, 150), QPointF(150, 150));
+    QCOMPARE(stepTexts(view.document()), QStringList({"Add point"}));
+}
+
+void TestAddMemberTool::choosingAnotherToolGivesUpTheMember()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    view.shown.press(QPointF(50, 50));
+    view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
+    view.shown.scene()->pushTool(std::make_shared<AddPointTool>(&view.document()));
+    QVERIFY(view.tool->isFinished());
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.countOf("point"), 0);
+    view.shown.release(QPointF(90, 50));
+    QCOMPARE(view.document().getUndoStack().count(), 0);
+}
+
+void TestAddMemberTool::doubleClickEndsTheTool()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    QTest::mouseDClick(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, view.shown.at(QPointF(80, 80)));
+    QVERIFY(view.tool->isFinished());
+    QVERIFY(!view.shown.scene()->getToolStack().contains(view.tool));
+    QCOMPARE(view.document().getUndoStack().count(), 0);
+    QCOMPARE(view.countOf("point"), 0);
+}
+
+QTEST_MAIN(TestAddMemberTool)
+#include "tst_addmembertool.moc"
