@@ -44,6 +44,10 @@ void fill(Document& document, int64_t n)
     document.clearUndoStack();
 }
 
+// Where nothing is: between the lattice lines.
+const QPointF kStart(18.5, 18.5);
+const QPointF kEnd(55.5, 18.5);
+
 struct Drawing
 {
     explicit Drawing(int64_t n)
@@ -53,6 +57,11 @@ struct Drawing
         view->resize(1920, 1080);
         tool = std::make_shared<AddMemberTool>(&document);
         view->getFormScene()->pushTool(tool);
+        // The scene indexes its items at its first look-up; that is the
+        // opening of the drawing, not the drawing of a member.
+        send(QEvent::GraphicsSceneMousePress, kStart, Qt::LeftButton);
+        document.abortCommand();
+        send(QEvent::GraphicsSceneMouseRelease, kStart, Qt::NoButton);
     }
 
     void send(QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
@@ -70,10 +79,6 @@ struct Drawing
     std::unique_ptr<FormDiagram> view;
     std::shared_ptr<AddMemberTool> tool;
 };
-
-// Where nothing is: between the lattice lines.
-const QPointF kStart(18.5, 18.5);
-const QPointF kEnd(55.5, 18.5);
 
 void BM_MemberToolPress(benchmark::State& state)
 {

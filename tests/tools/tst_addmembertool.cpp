@@ -88,6 +88,7 @@ private Q_SLOTS:
     void undoDuringADragLeavesNoStep();
     void choosingAnotherToolGivesUpTheMember();
     void doubleClickEndsTheTool();
+    void closingTheViewWithASnapShownOnARemovedPoint();
 };
 
 void TestAddMemberTool::initTestCase()
@@ -245,6 +246,19 @@ void TestAddMemberTool::doubleClickEndsTheTool()
     QVERIFY(!view.shown.scene()->getToolStack().contains(view.tool));
     QCOMPARE(view.document().getUndoStack().count(), 0);
     QCOMPARE(view.countOf("point"), 0);
+}
+
+void TestAddMemberTool::closingTheViewWithASnapShownOnARemovedPoint()
+{
+    auto view = std::make_unique<MemberToolView>();
+    QVERIFY(view->shown.waitExposed());
+    // The end snaps back onto the new start point, whose glyph shows the
+    // hint; the step then goes from outside any event, and the view with it.
+    view->shown.press(QPointF(50, 50));
+    view->shown.moveSlowly(QPointF(50, 50), QPointF(80, 50));
+    view->shown.moveSlowly(QPointF(80, 50), QPointF(53, 51));
+    view->document().abortCommand();
+    view.reset();
 }
 
 QTEST_MAIN(TestAddMemberTool)

@@ -4,10 +4,10 @@
 #include "diagram/Scene.h"
 #include "diagram/glyph/GlyphVisitor.h"
 #include "diagram/glyph/LoadTailItem.h"
+#include "diagram/glyph/SnapIndicator.h"
 #include "model/kavoline/Load.h"
 #include "util/Geometry.h"
 
-#include <QGraphicsLineItem>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,11 +57,7 @@ LoadGlyph::LoadGlyph(Load* load, Scene* scene)
     setFlag(ItemIsSelectable);
 }
 
-LoadGlyph::~LoadGlyph()
-{
-    // The hints are items of the scene, not children: they would stay behind.
-    qDeleteAll(m_indicators);
-}
+LoadGlyph::~LoadGlyph() = default;
 
 Load* LoadGlyph::getLoad() const
 {
@@ -169,15 +165,15 @@ QList<Feature> LoadGlyph::getTargetFeatures(const QList<Feature>&, const QPointF
 void LoadGlyph::showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
                                   const QPointF& snappedOffset)
 {
-    QGraphicsLineItem* line =
-        scene->addLine(QLineF(target.getScenePos(), moving.getScenePos() + snappedOffset), cosmeticPen(Qt::red));
-    line->setAcceptedMouseButtons(Qt::NoButton);
-    m_indicators.append(line);
+    if (!scene)
+        return;
+    m_indicators.push_back(
+        std::make_unique<SnapIndicator>(scene, QLineF(target.getScenePos(), moving.getScenePos() + snappedOffset)));
 }
 
 void LoadGlyph::hideSnapIndicator(Scene*, const Feature&, const Feature&)
 {
-    qDeleteAll(std::exchange(m_indicators, {}));
+    m_indicators.clear();
 }
 
 } // namespace Kavoline

@@ -6,12 +6,14 @@
 #include <QPointF>
 #include <QPolygonF>
 
-class QGraphicsLineItem;
+#include <memory>
+#include <vector>
 
 namespace Kavoline {
 
 class Load;
 class LoadTailItem;
+class SnapIndicator;
 
 // The arrow head of a load from `tail` to `head`: a triangle of the given
 // length back from the head and the given width across. `base` receives the
@@ -50,7 +52,8 @@ private:
 
     QPointF m_tail;
     QPointF m_head;
-    QList<QGraphicsLineItem*> m_indicators;
+    // Items of the scene, not children: they would stay behind the glyph.
+    std::vector<std::unique_ptr<SnapIndicator>> m_indicators;
     LoadTailItem* m_tailItem;
 };
 

@@ -4,24 +4,36 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
+#include <QObject>
 
 namespace Kavoline {
 
-SnapIndicator::SnapIndicator(QGraphicsScene* scene, const QLineF& line)
-    : m_scene(scene)
-    , m_item(scene->addLine(line, cosmeticPen(Qt::red)))
+// A line item that can be watched: whoever deletes it, its watcher knows.
+class SnapIndicator::Line : public QObject, public QGraphicsLineItem
 {
-    m_item->setAcceptedMouseButtons(Qt::NoButton);
+public:
+    explicit Line(const QLineF& line)
+        : QGraphicsLineItem(line)
+    {
+        setPen(cosmeticPen(Qt::red));
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+};
+
+SnapIndicator::SnapIndicator(QGraphicsScene* scene, const QLineF& line)
+    : m_line(new Line(line))
+{
+    scene->addItem(m_line);
 }
 
 SnapIndicator::~SnapIndicator()
 {
-    delete getItem();
+    delete m_line.data();
 }
 
 QGraphicsLineItem* SnapIndicator::getItem() const
 {
-    return m_scene ? m_item : nullptr;
+    return m_line.data();
 }
 
 } // namespace Kavoline

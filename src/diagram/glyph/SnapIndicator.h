@@ -9,8 +9,8 @@ class QGraphicsScene;
 namespace Kavoline {
 
 // A red hairline that shows a snap while it holds. It lives in the scene it
-// was drawn in and goes with its owner; when that scene went first, the line
-// went with it and is left alone.
+// was drawn in and goes with its owner; when the scene deleted it first (a
+// scene that goes away deletes every item in it), it is left alone.
 class SnapIndicator
 {
 public:
@@ -20,12 +20,12 @@ public:
     SnapIndicator(const SnapIndicator&) = delete;
     SnapIndicator& operator=(const SnapIndicator&) = delete;
 
-    // Null once the scene is gone.
+    // Null once the line is gone with its scene.
     QGraphicsLineItem* getItem() const;
 
 private:
-    QPointer<QGraphicsScene> m_scene;
-    QGraphicsLineItem* m_item;
+    class Line;
+    QPointer<Line> m_line;
 };
 
 } // namespace Kavoline
