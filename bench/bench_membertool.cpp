@@ -62,7 +62,12 @@ struct Drawing
         send(QEvent::GraphicsSceneMousePress, kStart, Qt::LeftButton);
         document.abortCommand();
         send(QEvent::GraphicsSceneMouseRelease, kStart, Qt::NoButton);
+        settle();
     }
+
+    // What the event loop does between the user's actions: the scene
+    // settles what its items changed.
+    static void settle() { QCoreApplication::processEvents(); }
 
     void send(QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
     {
@@ -88,6 +93,7 @@ void BM_MemberToolPress(benchmark::State& state)
         state.PauseTiming();
         drawing.document.abortCommand();
         drawing.send(QEvent::GraphicsSceneMouseRelease, kStart, Qt::NoButton);
+        Drawing::settle();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -101,6 +107,9 @@ void BM_MemberToolDragMove(benchmark::State& state)
     for (auto _ : state) {
         dx = dx > 30 ? 0 : dx + 1;
         drawing.send(QEvent::GraphicsSceneMouseMove, kStart + QPointF(dx, 0), Qt::LeftButton);
+        state.PauseTiming();
+        Drawing::settle();
+        state.ResumeTiming();
     }
     drawing.document.abortCommand();
     state.SetComplexityN(state.range(0));
@@ -113,11 +122,13 @@ void BM_MemberToolRelease(benchmark::State& state)
         state.PauseTiming();
         drawing.send(QEvent::GraphicsSceneMousePress, kStart, Qt::LeftButton);
         drawing.send(QEvent::GraphicsSceneMouseMove, kEnd, Qt::LeftButton);
+        Drawing::settle();
         state.ResumeTiming();
         drawing.send(QEvent::GraphicsSceneMouseRelease, kEnd, Qt::NoButton);
         state.PauseTiming();
         drawing.document.undo();
         drawing.document.clearUndoStack();
+        Drawing::settle();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -131,11 +142,13 @@ void BM_MemberToolFirstHoverAfterRelease(benchmark::State& state)
         drawing.send(QEvent::GraphicsSceneMousePress, kStart, Qt::LeftButton);
         drawing.send(QEvent::GraphicsSceneMouseMove, kEnd, Qt::LeftButton);
         drawing.send(QEvent::GraphicsSceneMouseRelease, kEnd, Qt::NoButton);
+        Drawing::settle();
         state.ResumeTiming();
         drawing.send(QEvent::GraphicsSceneMouseMove, kEnd + QPointF(1, 1), Qt::NoButton);
         state.PauseTiming();
         drawing.document.undo();
         drawing.document.clearUndoStack();
+        Drawing::settle();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));

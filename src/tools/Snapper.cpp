@@ -111,9 +111,11 @@ void Snapper::start(const QPointF& pos)
             continue;
         FeatureProvider* provider = m_providers[slot].provider;
         // Dynamic targets are asked for on every slow move, which comes
-        // before any look-up.
+        // before any look-up; those that can offer nothing to what moves are
+        // left out, so a move costs what can snap, not what is drawn.
         if (provider->hasDynamicFeatures()) {
-            m_dynamicSlots.push_back(slot);
+            if (provider->hasDynamicTargetsFor(m_movingFeatures))
+                m_dynamicSlots.push_back(slot);
             continue;
         }
         for (const Feature& feature : provider->getTargetFeatures(m_movingFeatures, QPointF()))

@@ -79,6 +79,11 @@ bool FeatureProvider::hasDynamicFeatures() const
     return false;
 }
 
+bool FeatureProvider::hasDynamicTargetsFor(const QList<Feature>&) const
+{
+    return true;
+}
+
 QList<Feature> FeatureProvider::getTargetFeatures(const QList<Feature>&, const QPointF&)
 {
     return {};

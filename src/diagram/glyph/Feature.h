@@ -84,6 +84,9 @@ public:
     // The targets depend on the moving features and the offset, so they are
     // asked for again on every move.
     virtual bool hasDynamicFeatures() const;
+    // Whether a dynamic provider can offer targets to these moving features
+    // at all; one that cannot is not asked on every move.
+    virtual bool hasDynamicTargetsFor(const QList<Feature>& moving) const;
     virtual QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset);
     virtual QList<Feature> getFeatures();
     virtual void showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,

@@ -284,6 +284,17 @@ bool MemberGlyph::hasDynamicFeatures() const
     return true;
 }
 
+bool MemberGlyph::hasDynamicTargetsFor(const QList<Feature>& moving) const
+{
+    const Scene* scene = getScene();
+    Label* label = getMember()->getLabel();
+    const FeatureProvider* labelProvider = scene && label ? scene->getGlyph(label) : nullptr;
+    if (!labelProvider)
+        return false;
+    return std::any_of(moving.cbegin(), moving.cend(),
+                       [labelProvider](const Feature& feature) { return feature.getProvider() == labelProvider; });
+}
+
 QList<Feature> MemberGlyph::getTargetFeatures(const QList<Feature>& moving, const QPointF& offset)
 {
     const Scene* scene = getScene();

@@ -43,6 +43,8 @@ public:
     void setState(int flag, bool on) override;
 
     bool hasDynamicFeatures() const override;
+    // Only while the member's own label moves.
+    bool hasDynamicTargetsFor(const QList<Feature>& moving) const override;
     // A target for the member's own label, on the member, while one of the
     // label's features comes near the line.
     QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset) override;
