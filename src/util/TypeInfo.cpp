@@ -257,7 +257,7 @@ QString valueText(const QVariant& value, Precision precision)
     }
     const int type = value.userType();
     if (!QMetaType::isRegistered(type))
-        throw Exception() << tag_unnown_type("Cannot serialize this type to a string");
+        throw Exception() << tag_unknown_type("Cannot serialize this type to a string");
     if (type == QMetaType::fromType<SceneType::Enum>().id())
         return enumText<SceneType, SceneType::Enum>("Enum", value);
     if (type == QMetaType::fromType<Units::Type>().id())
@@ -295,7 +295,7 @@ Symbol TypeInfo::typeName(const QVariant& value)
         return Symbol();
     if (QMetaType::isRegistered(value.userType()))
         return Symbol(value.typeName());
-    throw Exception() << tag_unnown_type("Unknown type");
+    throw Exception() << tag_unknown_type("Unknown type");
 }
 
 QString TypeInfo::toString(const QVariant& value)

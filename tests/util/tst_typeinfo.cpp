@@ -303,7 +303,7 @@ void TestTypeInfo::unreadableTextThrows()
     QCOMPARE(QString::fromStdString(*tag), parseTag);
     // The readers add the position; the parser adds nothing else.
     QVERIFY(!boost::get_error_info<tag_xml_line>(*exception));
-    QVERIFY(!boost::get_error_info<tag_unnown_type>(*exception));
+    QVERIFY(!boost::get_error_info<tag_unknown_type>(*exception));
 }
 
 void TestTypeInfo::writtenTextReadsBack_data()
@@ -349,7 +349,7 @@ void TestTypeInfo::valueWithoutTextForm()
 {
     const std::optional<Exception> invalid = thrownBy([] { TypeInfo::toString(QVariant()); });
     QVERIFY(invalid);
-    QCOMPARE(*boost::get_error_info<tag_unnown_type>(*invalid), std::string("Cannot serialize this type to a string"));
+    QCOMPARE(*boost::get_error_info<tag_unknown_type>(*invalid), std::string("Cannot serialize this type to a string"));
     // A registered type that is no model object is a caller's mistake.
     KAVOLINE_EXPECT_ASSERTION(TypeInfo::toString(QVariant(7)), "g_fromVariantConverters.contains(variant.userType())");
 }
