@@ -1,6 +1,7 @@
 #include "io/XMLReader.h"
 
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/constructions/PointConstruction.h"
@@ -371,15 +372,11 @@ void XMLReader::checkDependencyCycles()
 
 void XMLReader::addObjects()
 {
-    m_document->beginCommand(loadStepText());
-    try {
-        for (const ModelObjectPtr& object : std::as_const(m_objects))
-            object->addToDocument();
-    } catch (...) {
-        m_document->abortCommand();
-        throw;
-    }
-    m_document->endCommand();
+    // An object that cannot be added takes the others back out with it.
+    EditStep step(m_document, loadStepText());
+    for (const ModelObjectPtr& object : std::as_const(m_objects))
+        object->addToDocument();
+    step.commit();
 }
 
 // The objects of a failed read are dropped. References among them could keep

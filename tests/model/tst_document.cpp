@@ -3,12 +3,14 @@
 
 #include "model/Command.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void undoAndRedoRevertAnOpenStepFirst();
     void replayingHistoryRecordsNothing();
     void readingTheOldValueMayRecordEdits();
+    void editStepIsRevertedUnlessCommitted();
     void titleAndFileName();
     void displayTitleFollowsCleanState();
     void clearUndoStackReleasesRemovedObjects();
@@ -213,6 +216,44 @@ void TestDocument::readingTheOldValueMayRecordEdits()
     document.getUndoStack().undo();
     QCOMPARE(point->getSettled(), 5.0);
     QCOMPARE(snapshot(document), before);
+}
+
+void TestDocument::editStepIsRevertedUnlessCommitted()
+{
+    Document document;
+    ProbePtr probe = addProbe(document, 1);
+    QUndoStack& stack = document.getUndoStack();
+    const int steps = stack.count();
+    const auto unchanged = [&] {
+        QCOMPARE(probe->getNumber(), 1.0);
+        QVERIFY(!document.isCommandOpen());
+        QCOMPARE(stack.count(), steps);
+    };
+
+    try {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(2);
+        throw std::runtime_error("the edit failed half way");
+    } catch (const std::runtime_error&) {
+    }
+    unchanged();
+
+    {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(3);
+        // Left without committing.
+    }
+    unchanged();
+
+    {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(4);
+        step.commit();
+    }
+    QCOMPARE(probe->getNumber(), 4.0);
+    QVERIFY(!document.isCommandOpen());
+    QCOMPARE(stack.count(), steps + 1);
+    QCOMPARE(stack.text(steps), QStringLiteral("Move"));
 }
 
 void TestDocument::titleAndFileName()
