@@ -246,6 +246,16 @@ void ModelObject::dispose()
     delete this;
 }
 
+void ModelObject::moveDependency(ModelObject* from, ModelObject* to)
+{
+    Document* document = getDocument();
+    if (!document)
+        return;
+    DependencyGraph& graph = document->getDependencyGraph();
+    graph.removeDependency(from, this);
+    graph.addDependency(to, this);
+}
+
 void ModelObject::onValueChanged(const Symbol&, const QVariant&) {}
 void ModelObject::onAttached() {}
 void ModelObject::onDetaching() {}

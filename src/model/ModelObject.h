@@ -9,6 +9,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <functional>
+#include <utility>
 
 namespace Kavoline {
 
@@ -74,6 +75,15 @@ protected:
     virtual void onDetaching();
     virtual void onRemoved();
 
+    // The raw writers of reference properties: this object depends on what it
+    // refers to, so the pair (target, this) of the dependency graph moves with
+    // the reference. Returns the old target, held: this object may have been
+    // its last holder, and the caller may still need it.
+    template <typename T, typename U>
+    boost::intrusive_ptr<T> writeReference(boost::intrusive_ptr<T>& reference, U* target);
+    // Takes back the pair (from, this) and records (to, this); null ends are ignored.
+    void moveDependency(ModelObject* from, ModelObject* to);
+
 private:
     friend class Document;
     friend void intrusive_ptr_add_ref(ModelObject* object);
@@ -91,6 +101,15 @@ private:
 
 void intrusive_ptr_add_ref(ModelObject* object);
 void intrusive_ptr_release(ModelObject* object);
+
+template <typename T, typename U>
+boost::intrusive_ptr<T> ModelObject::writeReference(boost::intrusive_ptr<T>& reference, U* target)
+{
+    boost::intrusive_ptr<T> old = std::move(reference);
+    reference = target;
+    moveDependency(old.get(), target);
+    return old;
+}
 
 using ModelObjectPtr = boost::intrusive_ptr<ModelObject>;
 

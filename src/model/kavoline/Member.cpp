@@ -12,12 +12,6 @@ namespace Kavoline {
 
 namespace {
 
-DependencyGraph* dependencyGraphOf(const ModelObject* object)
-{
-    Document* document = object->getDocument();
-    return document ? &document->getDependencyGraph() : nullptr;
-}
-
 QList<ModelObject*> onlyPoint(Point* point)
 {
     if (!point)
@@ -68,24 +62,17 @@ void Member::writeStart(Point* point)
 {
     if (point == m_start.get())
         return;
-    // Held until the end: the member may be the old point's last holder.
-    const PointPtr oldStart = m_start;
-    DependencyGraph* graph = dependencyGraphOf(this);
-    if (graph)
-        graph->removeDependency(oldStart.get(), this);
+    const PointPtr oldStart = writeReference(m_start, point);
     if (oldStart)
         oldStart->m_members.remove(this);
     if (m_lowerBound.data() == oldStart.get())
         writeLowerBound(nullptr);
     if (m_upperBound.data() == oldStart.get())
         writeUpperBound(nullptr);
-    m_start = point;
     if (point)
         point->m_members.insert(this);
     if (!m_lowerBound)
         writeLowerBound(point);
-    if (graph)
-        graph->addDependency(point, this);
 }
 
 void Member::setEnd(Point* point)
@@ -98,23 +85,17 @@ void Member::writeEnd(Point* point)
 {
     if (point == m_end.get())
         return;
-    const PointPtr oldEnd = m_end;
-    DependencyGraph* graph = dependencyGraphOf(this);
-    if (graph)
-        graph->removeDependency(oldEnd.get(), this);
+    const PointPtr oldEnd = writeReference(m_end, point);
     if (oldEnd)
         oldEnd->m_members.remove(this);
     if (m_upperBound.data() == oldEnd.get())
         writeUpperBound(nullptr);
     if (m_lowerBound.data() == oldEnd.get())
         writeLowerBound(nullptr);
-    m_end = point;
     if (point)
         point->m_members.insert(this);
     if (!m_upperBound)
         writeUpperBound(point);
-    if (graph)
-        graph->addDependency(point, this);
 }
 
 void Member::setLowerBound(Point* point)

@@ -76,12 +76,7 @@ void Point::setConstruction(PointConstruction* construction)
 
 void Point::writeConstruction(PointConstruction* construction)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_construction.get(), this);
-    m_construction = construction;
-    if (document)
-        document->getDependencyGraph().addDependency(construction, this);
+    writeReference(m_construction, construction);
 }
 
 int Point::getConstructionKind() const

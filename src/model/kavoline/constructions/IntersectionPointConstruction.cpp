@@ -39,12 +39,7 @@ void IntersectionPointConstruction::setLine1(LinearElement* line)
 
 void IntersectionPointConstruction::writeLine1(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_line1.get(), this);
-    m_line1 = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_line1, line);
 }
 
 void IntersectionPointConstruction::setLine1AsSegment(bool asSegment)
@@ -66,12 +61,7 @@ void IntersectionPointConstruction::setLine2(LinearElement* line)
 
 void IntersectionPointConstruction::writeLine2(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_line2.get(), this);
-    m_line2 = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_line2, line);
 }
 
 void IntersectionPointConstruction::setLine2AsSegment(bool asSegment)
