@@ -90,11 +90,27 @@ void ModelObject::applyValue(const Symbol& name, const QVariant& value)
     // "no value" here and changes nothing.
     if (!value.isValid())
         return;
-    setProperty(name.toString().toLatin1().constData(), value);
+    writeValue(name, value);
+    announceChange(name);
+}
+
+void ModelObject::writeValue(const Symbol& name, const QVariant& value)
+{
+    if (value.isValid())
+        setProperty(name.toString().toLatin1().constData(), value);
+}
+
+void ModelObject::announceChange(const Symbol& name)
+{
     if (m_attached) {
         if (Document* document = getDocument())
             document->notifyChange(this, name);
     }
+}
+
+QList<Symbol> ModelObject::coupledProperties(const Symbol&) const
+{
+    return {};
 }
 
 void ModelObject::setValue(const Symbol& name, const QVariant& value)

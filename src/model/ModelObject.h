@@ -49,6 +49,11 @@ public:
     // The undoable change: recorded in the open step while attached.
     void setValue(const Symbol& name, const QVariant& value);
 
+    // The other properties that the raw writer of `name` may change along
+    // with it. A recorded change of `name` puts them back exactly as they
+    // were on undo, and as they became on redo. None by default.
+    virtual QList<Symbol> coupledProperties(const Symbol& name) const;
+
     void addToDocument();
     void removeFromDocument();
     void removeWithDependents();
@@ -86,6 +91,12 @@ protected:
 
 private:
     friend class Document;
+    friend class ChangeCommand;
+
+    // applyValue in its two halves, for commands that write more than one property.
+    void writeValue(const Symbol& name, const QVariant& value);
+    void announceChange(const Symbol& name);
+
     friend void intrusive_ptr_add_ref(ModelObject* object);
     friend void intrusive_ptr_release(ModelObject* object);
 

@@ -191,6 +191,18 @@ Interval Member::getParameterInterval() const
     return Interval(getLowerBoundParameter(), getUpperBoundParameter());
 }
 
+QList<Symbol> Member::coupledProperties(const Symbol& name) const
+{
+    static const Symbol start("start");
+    static const Symbol end("end");
+    static const Symbol lowerBound("lowerBound");
+    static const Symbol upperBound("upperBound");
+    // The end writers move, clear and fill the bounds.
+    if (name == start || name == end)
+        return {lowerBound, upperBound};
+    return {};
+}
+
 void Member::normalizeBounds()
 {
     // Reading a constructed bound's position can move it and come back here

@@ -70,6 +70,8 @@ public:
     // the lower one.
     void normalizeBounds();
 
+    QList<Symbol> coupledProperties(const Symbol& name) const override;
+
     QList<ModelObject*> getMoveDependencies() override;
 
 protected:
