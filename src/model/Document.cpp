@@ -5,6 +5,8 @@
 #include "model/qtmodel/QtModelTableAdapter.h"
 #include "util/Assert.h"
 
+#include <QSet>
+
 #include <memory>
 #include <vector>
 
@@ -130,9 +132,39 @@ void Document::endCommand()
 {
     if (!m_currentCommand)
         return;
+    settleOpenStep();
     Command* step = m_currentCommand;
     m_currentCommand = nullptr;
     m_undoStack.push(step);
+}
+
+// Every object that an edit of the step names, and everything that depends on
+// one of them, settles: what that changes joins the step as further edits,
+// which are settled in turn. Each object settles once.
+void Document::settleOpenStep()
+{
+    Command* step = m_currentCommand;
+    QSet<ModelObject*> reached;
+    std::vector<ModelObject*> pending;
+    const auto reach = [&](ModelObject* object) {
+        if (object && !reached.contains(object)) {
+            reached.insert(object);
+            pending.push_back(object);
+        }
+    };
+    reach(step->getObject());
+    int nextEdit = 0;
+    do {
+        for (; nextEdit < step->childCount(); ++nextEdit)
+            reach(static_cast<const Command*>(step->child(nextEdit))->getObject());
+        while (!pending.empty()) {
+            ModelObject* object = pending.back();
+            pending.pop_back();
+            for (ModelObject* dependent : m_dependencyGraph.getDependents(object))
+                reach(dependent);
+            object->settle();
+        }
+    } while (nextEdit < step->childCount());
 }
 
 void Document::abortCommand()

@@ -113,6 +113,16 @@ QList<Symbol> ModelObject::coupledProperties(const Symbol&) const
     return {};
 }
 
+void ModelObject::settle() {}
+
+bool ModelObject::maySettle() const
+{
+    if (!m_attached)
+        return true;
+    const Document* document = getDocument();
+    return document && document->isCommandOpen() && !document->isReplaying();
+}
+
 void ModelObject::setValue(const Symbol& name, const QVariant& value)
 {
     if (!value.isValid())

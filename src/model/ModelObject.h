@@ -54,6 +54,13 @@ public:
     // were on undo, and as they became on redo. None by default.
     virtual QList<Symbol> coupledProperties(const Symbol& name) const;
 
+    // Brings state that follows from other objects up to date (where a
+    // constructed point lies, and the bound order that implies). The document
+    // calls it at the end of every step for each object the step changed and
+    // each object that depends on one, so that what it changes is recorded in
+    // that step. Nothing by default.
+    virtual void settle();
+
     void addToDocument();
     void removeFromDocument();
     void removeWithDependents();
@@ -88,6 +95,13 @@ protected:
     boost::intrusive_ptr<T> writeReference(boost::intrusive_ptr<T>& reference, U* target);
     // Takes back the pair (from, this) and records (to, this); null ends are ignored.
     void moveDependency(ModelObject* from, ModelObject* to);
+
+    // Whether state that follows from other objects may be brought up to date
+    // now: always while the object is not attached (plain writes); while it
+    // is attached only inside an open step, which records the change. History
+    // that is replayed restores such changes itself, and outside a step they
+    // were all made when the last step ended, so a read never records.
+    bool maySettle() const;
 
 private:
     friend class Document;

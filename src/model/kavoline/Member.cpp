@@ -206,8 +206,9 @@ QList<Symbol> Member::coupledProperties(const Symbol& name) const
 void Member::normalizeBounds()
 {
     // Reading a constructed bound's position can move it and come back here
-    // through that point; the outer call compares the settled positions.
-    if (m_normalizing || !m_lowerBound || !m_upperBound)
+    // through that point; the outer call compares the settled positions. The
+    // order is put right only where the swap can be recorded.
+    if (m_normalizing || !m_lowerBound || !m_upperBound || !maySettle())
         return;
     ScopedAssignment normalizing(m_normalizing, true);
     const double upper = getUpperBoundParameter();

@@ -39,18 +39,27 @@ QPointF Point::getPos() const
 {
     if (m_construction && !m_updating) {
         ScopedAssignment updating(m_updating, true);
-        const QPointF old = m_pos;
-        // A cache, not an edit: no command and no notification. A rule on
-        // extreme but finite values can overflow; the point then stays where
-        // it was rather than take a position that has no number to show,
-        // save or build on.
+        // A rule on extreme but finite values can overflow; the point then
+        // stays where it was rather than take a position that has no number
+        // to show, save or build on.
         const QPointF pos = m_construction->getPosition(m_pos);
-        if (std::isfinite(pos.x()) && std::isfinite(pos.y()))
+        if (pos != m_pos && std::isfinite(pos.x()) && std::isfinite(pos.y())) {
+            // The stored position is a cache, not an edit: no command and no
+            // notification. It is kept, with the bound order that follows
+            // from it, only where that may be settled; elsewhere the step
+            // that moved the point settles it, and reads just compute.
+            if (!maySettle())
+                return pos;
             m_pos = pos;
-        if (m_pos != old)
             normalizeBoundedMembers();
+        }
     }
     return m_pos;
+}
+
+void Point::settle()
+{
+    getPos();
 }
 
 void Point::setPos(const QPointF& pos)

@@ -50,6 +50,8 @@ public:
     bool isMovable() const;
 
     QList<ModelObject*> getMoveDependencies() override;
+    // Computes a constructed position, and puts in order the members it bounds.
+    void settle() override;
 
     QSet<Member*> getMembers() const { return m_members; }
     bool isLowerBoundOf(Member* member) const { return m_lowerBoundOf.contains(member); }
