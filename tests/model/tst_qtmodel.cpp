@@ -46,6 +46,24 @@ private:
 
 using TaggedPtr = boost::intrusive_ptr<Tagged>;
 
+// A row of a long list: nothing but its tag.
+class Row : public ModelObject
+{
+    Q_OBJECT
+
+public:
+    explicit Row(QObject* parent)
+        : ModelObject(parent)
+    {
+    }
+
+    Symbol getTypeName() const override { return m_tag; }
+    void setTag(const QString& tag) { m_tag = Symbol(tag); }
+
+private:
+    Symbol m_tag;
+};
+
 // An object with a property whose value has no text form.
 class Opaque : public ModelObject
 {
@@ -134,6 +152,7 @@ private Q_SLOTS:
     void tableListsANewDocumentInOrderOfAddition();
     void tableRemovalFillsTheGapWithTheLastRow_data();
     void tableRemovalFillsTheGapWithTheLastRow();
+    void tableRemovesThousandsOfRowsInOneStep();
     void tableRefreshesEachDependentMeasureOnce_data();
     void tableRefreshesEachDependentMeasureOnce();
     void tableShowsThePositionOfAPoint();
@@ -244,6 +263,50 @@ void TestQtModel::tableRemovalFillsTheGapWithTheLastRow()
     QCOMPARE(moved.count(), 0);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.at(0).at(1).toInt(), 4);
+}
+
+// Each removal costs the same however long the list: a step that removes
+// thousands of objects from the front of the list is quick.
+void TestQtModel::tableRemovesThousandsOfRowsInOneStep()
+{
+    constexpr int count = 40000;
+    Document document;
+    QtModelTableAdapter* model = document.getTableModel();
+    QList<boost::intrusive_ptr<Row>> objects;
+    document.beginCommand(QStringLiteral("Add"));
+    for (int i = 0; i < count; ++i) {
+        objects.append(document.getFactory().create<Row>());
+        objects.last()->setTag(QStringLiteral("p%1").arg(i));
+        objects.last()->addToDocument();
+    }
+    document.endCommand();
+
+    // Every object but each third one, first to last; each gap is filled by
+    // the last row.
+    QStringList expected = typeColumn(*model);
+    QHash<QString, qsizetype> rowOf;
+    for (qsizetype row = 0; row < expected.size(); ++row)
+        rowOf.insert(expected.at(row), row);
+    document.beginCommand(QStringLiteral("Delete"));
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 2)
+            continue;
+        objects.at(i)->removeFromDocument();
+        const qsizetype row = rowOf.take(QStringLiteral("p%1").arg(i));
+        if (row != expected.size() - 1) {
+            expected[row] = expected.constLast();
+            rowOf[expected.at(row)] = row;
+        }
+        expected.removeLast();
+    }
+    document.endCommand();
+    QCOMPARE(model->rowCount(), count / 3);
+    QCOMPARE(typeColumn(*model), expected);
+
+    document.undo();
+    QCOMPARE(model->rowCount(), count);
+    document.redo();
+    QCOMPARE(typeColumn(*model), expected);
 }
 
 void TestQtModel::tableRefreshesEachDependentMeasureOnce_data()
