@@ -124,7 +124,7 @@ QString numberText(double value, Precision precision)
 
 // A number of a value text. Infinity and NaN are refused: the geometry has no
 // use for them, and such a value would poison every computation it reaches.
-std::optional<double> readNumber(const QString& text)
+std::optional<double> readNumber(QStringView text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -133,14 +133,16 @@ std::optional<double> readNumber(const QString& text)
     return value;
 }
 
-// Two numbers separated by a comma, as points and sizes are written.
-std::optional<QPointF> readNumberPair(const QString& text)
+// Two numbers separated by a comma, as points and sizes are written. The
+// text is looked at in place: one of any length with more commas is refused
+// without being cut into parts.
+std::optional<QPointF> readNumberPair(QStringView text)
 {
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    if (parts.size() != 2)
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0 || text.indexOf(u',', comma + 1) >= 0)
         return std::nullopt;
-    const std::optional<double> first = readNumber(parts.at(0));
-    const std::optional<double> second = readNumber(parts.at(1));
+    const std::optional<double> first = readNumber(text.first(comma));
+    const std::optional<double> second = readNumber(text.sliced(comma + 1));
     if (!first || !second)
         return std::nullopt;
     return QPointF(*first, *second);
@@ -180,22 +182,25 @@ QVariant readSizeF(const QString& text)
     return QVariant(QSizeF(pair->x(), pair->y()));
 }
 
-QVariant readColor(const QString& text)
+QVariant readColor(QStringView text)
 {
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    if (parts.size() != 3 && parts.size() != 4)
+    // Counted before the text is cut, so that a text of any length with too
+    // many parts is refused at once.
+    const qsizetype partCount = text.count(u',') + 1;
+    if (partCount != 3 && partCount != 4)
         throwParseError("color");
     int components[4] = {0, 0, 0, 255};
-    for (int i = 0; i < parts.size(); ++i) {
+    int i = 0;
+    for (const QStringView part : text.tokenize(u',')) {
         bool ok = false;
         // toInt accepts blanks around the number, as hand-written colours have them.
-        components[i] = parts.at(i).toInt(&ok, 10);
+        components[i++] = part.toInt(&ok, 10);
         if (!ok)
             throwParseError("QColor");
     }
     QColor color;
     color.setRgb(components[0], components[1], components[2], 255);
-    if (parts.size() == 4)
+    if (partCount == 4)
         color.setAlpha(components[3]);
     return QVariant(color);
 }

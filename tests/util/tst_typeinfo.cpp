@@ -1,3 +1,4 @@
+#include "common/AllocationCounter.h"
 #include "common/DeathTest.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/SceneType.h"
@@ -289,6 +290,11 @@ void TestTypeInfo::unreadableTextThrows_data()
     QTest::newRow("color empty part") << "color" << "1,,3" << "QColor";
     QTest::newRow("color fraction") << "color" << "1.5,2,3" << "QColor";
     QTest::newRow("color alpha letter") << "color" << "1,2,3,x" << "QColor";
+    // A text of millions of parts is refused before it is split.
+    const QString manyParts = QStringLiteral("1,").repeated(2'600'000) + QStringLiteral("1");
+    QTest::newRow("point of millions of parts") << "pointF" << manyParts << "QPointF";
+    QTest::newRow("size of millions of parts") << "sizeF" << manyParts << "QSizeF";
+    QTest::newRow("color of millions of parts") << "color" << manyParts << "color";
 }
 
 void TestTypeInfo::unreadableTextThrows()
@@ -296,8 +302,21 @@ void TestTypeInfo::unreadableTextThrows()
     QFETCH(QString, type);
     QFETCH(QString, text);
     QFETCH(QString, parseTag);
-    const std::optional<Exception> exception = thrownBy([&] { TypeInfo::fromString(Symbol(type), text); });
+    const Symbol typeName(type);
+    size_t allocated = 0;
+    const std::optional<Exception> exception = thrownBy([&] {
+        const KavolineTest::AllocationCounter counter;
+        try {
+            TypeInfo::fromString(typeName, text);
+        } catch (...) {
+            allocated = counter.bytes();
+            throw;
+        }
+    });
     QVERIFY2(exception, "no exception");
+    // Refusing a text takes memory for the error, not for the text's parts.
+    if (KavolineTest::AllocationCounter::available())
+        QVERIFY2(allocated < 64 * 1024, qPrintable(QStringLiteral("%1 bytes allocated").arg(allocated)));
     const std::string* tag = boost::get_error_info<tag_type_parse>(*exception);
     QVERIFY(tag);
     QCOMPARE(QString::fromStdString(*tag), parseTag);
