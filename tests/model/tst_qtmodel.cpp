@@ -1,3 +1,4 @@
+#include "common/DeathTest.h"
 #include "common/Drawing.h"
 #include "common/Probe.h"
 
@@ -8,6 +9,7 @@
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/NewDocument.h"
+#include "model/qtmodel/ModelCellID.h"
 #include "model/qtmodel/QtModelItemAdapter.h"
 #include "model/qtmodel/QtModelTableAdapter.h"
 
@@ -163,6 +165,9 @@ private Q_SLOTS:
     void itemHasNoRowsOnceTheObjectIsDestroyed();
     void itemShowsAValueWithoutTextFormEmpty();
     void itemWithoutObject();
+
+    void cellOfAnObjectAndOfItsProperties();
+    void cellLimitsStopTheProgram();
 };
 
 void TestQtModel::initTestCase()
@@ -535,6 +540,52 @@ void TestQtModel::itemWithoutObject()
     model.setObject(document.getFirstObjectOfType<Grid>());
     QCOMPARE(reset.count(), 1);
     QCOMPARE(model.rowCount(), Grid::staticMetaObject.propertyCount());
+}
+
+void TestQtModel::cellOfAnObjectAndOfItsProperties()
+{
+    Document document;
+    const ModelCellID goneCell(makeProbe(document).get(), ModelCellID::TypeAspect);
+    QVERIFY(!goneCell.getObject());
+    QVERIFY(!goneCell.data().isValid());
+
+    const ProbePtr probe = makeProbe(document, 2.5);
+    const QMetaObject* metaObject = probe->metaObject();
+    const int value = metaObject->indexOfProperty("value");
+
+    const ModelCellID itself(probe.get(), ModelCellID::TypeAspect);
+    QVERIFY(itself.isObjectCell());
+    QCOMPARE(itself.getObject(), probe.get());
+    QCOMPARE(itself.getPropertyIndex(), -1);
+    QVERIFY(!itself.getProperty().isValid());
+    QCOMPARE(itself.data().toString(), QStringLiteral("Probe"));
+    QCOMPARE(ModelCellID(probe.get(), ModelCellID::NameAspect).data().toString(), QString());
+    QCOMPARE(ModelCellID(probe.get(), ModelCellID::ValueAspect).data().toString(), QString());
+    QCOMPARE(itself.key(), quint64(probe->getId()) << 16 | 0xFF << 8);
+    QVERIFY(ModelCellID(probe.get(), QMetaProperty(), ModelCellID::TypeAspect) == itself);
+    QVERIFY(ModelCellID(probe.get(), -1, ModelCellID::TypeAspect) == itself);
+
+    const ModelCellID byProperty(probe.get(), metaObject->property(value), ModelCellID::ValueAspect);
+    QVERIFY(!byProperty.isObjectCell());
+    QCOMPARE(byProperty.getPropertyIndex(), value);
+    QCOMPARE(byProperty.getAspect(), ModelCellID::ValueAspect);
+    QCOMPARE(QString(byProperty.getProperty().name()), QStringLiteral("value"));
+    QCOMPARE(byProperty.data(), QVariant(2.5));
+    QCOMPARE(byProperty.key(), quint64(probe->getId()) << 16 | quint64(value) << 8 | 2);
+    QVERIFY(ModelCellID(probe.get(), value, ModelCellID::ValueAspect) == byProperty);
+    QCOMPARE(ModelCellID(probe.get(), value, ModelCellID::TypeAspect).data().toString(), QStringLiteral("double"));
+    QCOMPARE(ModelCellID(probe.get(), value, ModelCellID::NameAspect).data().toString(), QStringLiteral("value"));
+}
+
+void TestQtModel::cellLimitsStopTheProgram()
+{
+    Document document;
+    const ProbePtr probe = makeProbe(document);
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(nullptr, ModelCellID::TypeAspect), "object");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 0xFF, ModelCellID::TypeAspect), "propertyIndex < 0xFF");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(0xFF)), "intAspect < 0xFF");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(7)).data(), "false");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 1, ModelCellID::Aspect(7)).data(), "false");
 }
 
 QTEST_MAIN(TestQtModel)
