@@ -43,15 +43,20 @@ QPointF Point::getPos() const
         // stays where it was rather than take a position that has no number
         // to show, save or build on.
         const QPointF pos = m_construction->getPosition(m_pos);
-        if (pos != m_pos && std::isfinite(pos.x()) && std::isfinite(pos.y())) {
+        if (std::isfinite(pos.x()) && std::isfinite(pos.y())) {
             // The stored position is a cache, not an edit: no command and no
             // notification. It is kept, with the bound order that follows
             // from it, only where that may be settled; elsewhere the step
-            // that moved the point settles it, and reads just compute.
+            // that moved the point settles it, and reads just compute. The
+            // result is what the rule gives now, to the last digit, whatever
+            // was stored before; only the order of bounds waits for a move
+            // that Qt tells from a rounding difference.
             if (!maySettle())
                 return pos;
+            const bool moved = pos != m_pos;
             m_pos = pos;
-            normalizeBoundedMembers();
+            if (moved)
+                normalizeBoundedMembers();
         }
     }
     return m_pos;
