@@ -28,7 +28,7 @@ private Q_SLOTS:
     void undoingAnEndChangeRestoresBothBounds_data();
     void undoingAnEndChangeRestoresBothBounds();
     void settingTheSameStartChangesNothing();
-    void pointSetsFollowTheWritersStepByStep();
+    void pointsListMembersWhileTheyMeetThem();
     void detachedMembersLeaveThePointSets();
     void boundParametersOfAMemberWithOneEnd();
     void coincidentEndsGiveFiniteParameters();
@@ -206,9 +206,11 @@ void TestMember::settingTheSameStartChangesNothing()
     QCOMPARE(p->getMembers().size(), 1);
 }
 
-// The writers update the sets change by change; they are never recomputed
-// from the member's ends.
-void TestMember::pointSetsFollowTheWritersStepByStep()
+// A point lists a member once however it meets it, and keeps it while the
+// member still meets it in some way: moving one end of a member whose two
+// ends are one point leaves the member at that point. Undo gives back the
+// lists as they were.
+void TestMember::pointsListMembersWhileTheyMeetThem()
 {
     Drawing drawing;
     const PointPtr p = drawing.point({0, 0});
@@ -216,14 +218,23 @@ void TestMember::pointSetsFollowTheWritersStepByStep()
     const MemberPtr member = drawing.member(p.get(), p.get());
     QCOMPARE(p->getMembers(), QSet<Member*>({member.get()}));
     QVERIFY(p->isLowerBoundOf(member.get()) && p->isUpperBoundOf(member.get()));
+    const auto before = drawingState(drawing.document);
 
     drawing.step("Move start", [&] { member->setStart(r.get()); });
     QCOMPARE(member->getEnd(), p.get());
-    QVERIFY(!p->getMembers().contains(member.get()));
+    QCOMPARE(p->getMembers(), QSet<Member*>({member.get()}));
     QCOMPARE(r->getMembers(), QSet<Member*>({member.get()}));
     // Both bounds were at the old start; the new start takes the lower one.
     QCOMPARE(member->getLowerBound(), r.get());
     QCOMPARE(member->getUpperBound(), nullptr);
+    QVERIFY(!p->isBoundOf(member.get()));
+    const auto after = drawingState(drawing.document);
+
+    drawing.document.undo();
+    QCOMPARE(drawingState(drawing.document), before);
+    QVERIFY(r->getMembers().isEmpty());
+    drawing.document.redo();
+    QCOMPARE(drawingState(drawing.document), after);
 }
 
 void TestMember::detachedMembersLeaveThePointSets()

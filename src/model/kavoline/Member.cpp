@@ -64,13 +64,13 @@ void Member::writeStart(Point* point)
         return;
     const PointPtr oldStart = writeReference(m_start, point);
     if (oldStart)
-        oldStart->m_members.remove(this);
+        oldStart->removeLink(this, Point::Link::Start);
     if (m_lowerBound.data() == oldStart.get())
         writeLowerBound(nullptr);
     if (m_upperBound.data() == oldStart.get())
         writeUpperBound(nullptr);
     if (point)
-        point->m_members.insert(this);
+        point->addLink(this, Point::Link::Start);
     if (!m_lowerBound)
         writeLowerBound(point);
 }
@@ -87,13 +87,13 @@ void Member::writeEnd(Point* point)
         return;
     const PointPtr oldEnd = writeReference(m_end, point);
     if (oldEnd)
-        oldEnd->m_members.remove(this);
+        oldEnd->removeLink(this, Point::Link::End);
     if (m_upperBound.data() == oldEnd.get())
         writeUpperBound(nullptr);
     if (m_lowerBound.data() == oldEnd.get())
         writeLowerBound(nullptr);
     if (point)
-        point->m_members.insert(this);
+        point->addLink(this, Point::Link::End);
     if (!m_upperBound)
         writeUpperBound(point);
 }
@@ -107,10 +107,10 @@ void Member::setLowerBound(Point* point)
 void Member::writeLowerBound(Point* point)
 {
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.remove(this);
+        m_lowerBound->removeLink(this, Point::Link::LowerBound);
     m_lowerBound = point;
     if (point)
-        point->m_lowerBoundOf.insert(this);
+        point->addLink(this, Point::Link::LowerBound);
 }
 
 void Member::clearLowerBound()
@@ -127,10 +127,10 @@ void Member::setUpperBound(Point* point)
 void Member::writeUpperBound(Point* point)
 {
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.remove(this);
+        m_upperBound->removeLink(this, Point::Link::UpperBound);
     m_upperBound = point;
     if (point)
-        point->m_upperBoundOf.insert(this);
+        point->addLink(this, Point::Link::UpperBound);
 }
 
 void Member::clearUpperBound()
@@ -236,13 +236,13 @@ void Member::onAttached()
 {
     LinearElement::onAttached();
     if (m_start)
-        m_start->m_members.insert(this);
+        m_start->addLink(this, Point::Link::Start);
     if (m_end)
-        m_end->m_members.insert(this);
+        m_end->addLink(this, Point::Link::End);
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.insert(this);
+        m_lowerBound->addLink(this, Point::Link::LowerBound);
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.insert(this);
+        m_upperBound->addLink(this, Point::Link::UpperBound);
 }
 
 void Member::onDetaching()
@@ -254,13 +254,13 @@ void Member::onDetaching()
 void Member::leavePointSets()
 {
     if (m_start)
-        m_start->m_members.remove(this);
+        m_start->removeLink(this, Point::Link::Start);
     if (m_end)
-        m_end->m_members.remove(this);
+        m_end->removeLink(this, Point::Link::End);
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.remove(this);
+        m_lowerBound->removeLink(this, Point::Link::LowerBound);
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.remove(this);
+        m_upperBound->removeLink(this, Point::Link::UpperBound);
 }
 
 } // namespace Kavoline
