@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -122,10 +123,36 @@ QString numberText(double value, Precision precision)
     return QString::number(value, 'g', 6);
 }
 
+// A plain decimal number (digits, point, exponent, minus signs) of a few
+// dozen characters, read directly; nothing for any other text. Both this and
+// Qt's own reading give the correctly rounded double, so the two agree on
+// every text read here; this one reads a file's many numbers faster.
+std::optional<double> readPlainNumber(QStringView text)
+{
+    char digits[64];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof digits))
+        return std::nullopt;
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (!((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-' || unit == u'e' || unit == u'E'))
+            return std::nullopt;
+        digits[length++] = char(unit);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits, digits + length, value);
+    if (error != std::errc() || end != digits + length)
+        return std::nullopt;
+    return value;
+}
+
 // A number of a value text. Infinity and NaN are refused: the geometry has no
 // use for them, and such a value would poison every computation it reaches.
 std::optional<double> readNumber(QStringView text)
 {
+    if (const std::optional<double> plain = readPlainNumber(text); plain && std::isfinite(*plain))
+        return plain;
+    // Blanks, a plus sign, a number beyond the range of a double: Qt decides.
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -148,9 +175,9 @@ std::optional<QPointF> readNumberPair(QStringView text)
     return QPointF(*first, *second);
 }
 
-QVariant readBool(const QString& text)
+QVariant readBool(QStringView text)
 {
-    const QString lowered = text.toLower();
+    const QString lowered = text.toString().toLower();
     if (lowered == trueText())
         return QVariant(true);
     if (lowered == falseText())
@@ -158,7 +185,7 @@ QVariant readBool(const QString& text)
     throwParseError("bool");
 }
 
-QVariant readDouble(const QString& text)
+QVariant readDouble(QStringView text)
 {
     const std::optional<double> value = readNumber(text);
     if (!value)
@@ -166,7 +193,7 @@ QVariant readDouble(const QString& text)
     return QVariant(*value);
 }
 
-QVariant readPointF(const QString& text)
+QVariant readPointF(QStringView text)
 {
     const std::optional<QPointF> pair = readNumberPair(text);
     if (!pair)
@@ -174,7 +201,7 @@ QVariant readPointF(const QString& text)
     return QVariant(*pair);
 }
 
-QVariant readSizeF(const QString& text)
+QVariant readSizeF(QStringView text)
 {
     const std::optional<QPointF> pair = readNumberPair(text);
     if (!pair)
@@ -205,7 +232,7 @@ QVariant readColor(QStringView text)
     return QVariant(color);
 }
 
-template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, const QString& text)
+template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, QStringView text)
 {
     const int value = holderEnum<Holder>(enumName).keyToValue(text.toLatin1().constData());
     return QVariant::fromValue(static_cast<EnumType>(value));
@@ -315,6 +342,11 @@ QString TypeInfo::toExactString(const QVariant& value)
 
 QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)
 {
+    return fromString(typeName, QStringView(text));
+}
+
+QVariant TypeInfo::fromString(const Symbol& typeName, QStringView text)
+{
     if (typeName == pointFName())
         return readPointF(text);
     if (typeName == sizeFName())
@@ -324,11 +356,11 @@ QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)
     if (typeName == boolName())
         return readBool(text);
     if (typeName == stringName())
-        return QVariant(text);
+        return QVariant(text.toString());
     if (typeName == colorName())
         return readColor(text);
     if (typeName == iconName())
-        return QVariant(QIcon(text));
+        return QVariant(QIcon(text.toString()));
     if (typeName == sceneTypeName())
         return readEnum<SceneType, SceneType::Enum>("Enum", text);
     if (typeName == unitsTypeName())

@@ -25,6 +25,8 @@ public:
     // Throws Exception with tag_type_parse for a text that does not read as
     // the named type; an unknown type name gives an invalid QVariant.
     static QVariant fromString(const Symbol& typeName, const QString& text);
+    // The same for a text that is only looked at, as a reader holds it.
+    static QVariant fromString(const Symbol& typeName, QStringView text);
 };
 
 } // namespace Kavoline

@@ -15,6 +15,7 @@
 
 #include <boost/exception/get_error_info.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace Kavoline {
@@ -97,6 +98,8 @@ private Q_SLOTS:
 
     void fromString_data();
     void fromString();
+    void numbersReadAsQtReadsThem_data();
+    void numbersReadAsQtReadsThem();
     void iconFromPath();
     void colorComponentOutOfRangeIsNoError();
 
@@ -240,6 +243,36 @@ void TestTypeInfo::fromString()
     const QVariant result = TypeInfo::fromString(Symbol(type), text);
     QCOMPARE(result.metaType(), value.metaType());
     QCOMPARE(result, value);
+}
+
+// Every number text gives the double Qt gives for it, to the last bit, or is
+// refused where Qt refuses it or gives no finite number.
+void TestTypeInfo::numbersReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    const char* texts[] = {"0", "-0", "1", "-1", "0.1", ".5", "5.", "-.5", "1e3", "1E3", "1e-3", "-1.5e+3", "+2",
+                           " 3", "4 ", "1e", "e1", "--1", "1-", "1.2.3", "0.30000000000000004",
+                           "2.2250738585072014e-308", "4.9e-324", "1e-400", "1e400", "1.7976931348623157e308",
+                           "123456789012345678901234567890", "0.000000000000000000000000000001234567890123456789",
+                           "3.14159265358979323846264338327950288419716939937510582097494459230781640628",
+                           "inf", "nan", "0x10", "1,5", "", "\u0661"};
+    for (const char* text : texts)
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+void TestTypeInfo::numbersReadAsQtReadsThem()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    const bool readable = ok && std::isfinite(expected);
+    const auto thrown = thrownBy([&] {
+        const QVariant value = TypeInfo::fromString(Symbol("double"), text);
+        QVERIFY(readable);
+        QCOMPARE(std::signbit(value.toDouble()), std::signbit(expected));
+        QCOMPARE(value.toDouble(), expected);
+    });
+    QCOMPARE(thrown.has_value(), !readable);
 }
 
 void TestTypeInfo::iconFromPath()
