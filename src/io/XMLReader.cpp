@@ -60,7 +60,7 @@ const Symbol& iconTypeName()
     return name;
 }
 
-int readInt(const QString& text)
+int readInt(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -149,8 +149,7 @@ void XMLReader::readObject()
 void XMLReader::readId(const ModelObjectPtr& object, bool& hasId)
 {
     KAVOLINE_ASSERT(isStartElement() && name() == QLatin1String("id"));
-    const QString text = readElementText();
-    stopOnParserError();
+    const QStringView text = readText();
     bool ok = false;
     const int id = text.toInt(&ok);
     if (!ok || hasId)
@@ -164,28 +163,59 @@ void XMLReader::readId(const ModelObjectPtr& object, bool& hasId)
 void XMLReader::readProperty(ModelObject* object)
 {
     KAVOLINE_ASSERT(isStartElement());
-    const QString propertyName = name().toString();
     const QXmlStreamAttributes attributes = this->attributes();
     if (!attributes.hasAttribute(QLatin1String("type")))
-        raise(tr("Parse error: no type specified for property %1").arg(propertyName));
-    const QString typeText = attributes.value(QLatin1String("type")).toString();
-    const QString text = readElementText();
-    stopOnParserError();
+        raise(tr("Parse error: no type specified for property %1").arg(name().toString()));
+    const PropertyRule* rule = ruleOf(object, name());
+    // A file of this program names the type the property's rule expects;
+    // only another name is looked up.
+    const QStringView typeText = attributes.value(QLatin1String("type"));
+    const Symbol type = rule && typeText == rule->fileType.toString() ? rule->fileType
+                                                                      : knownTypeName(typeText.toString());
+    const QStringView text = readText();
 
     try {
-        const Symbol type = knownTypeName(typeText);
-        const PropertyRule* rule = ruleOf(object, propertyName);
         if (!type.isNull() && (ModelObject::isObjectType(type) || ModelObject::isObjectListType(type)))
             queueReference(object, rule, type, text);
         else
             readValue(object, rule, type, text);
     } catch (const Exception& exception) {
-        XmlErrorProtocol::raise(*this, tr("Parse error: could not read %1").arg(propertyName), exception);
+        // The reader stands on the property's end tag, which has its name.
+        XmlErrorProtocol::raise(*this, tr("Parse error: could not read %1").arg(name().toString()), exception);
+    }
+}
+
+// Reads the text of the element the reader stands on, which must hold text
+// only, as readElementText does; the reader then stands on the element's end.
+// The text is gathered in one buffer that is used again for every element,
+// and is valid until the next call.
+QStringView XMLReader::readText()
+{
+    KAVOLINE_ASSERT(isStartElement());
+    m_text.resize(0);
+    for (;;) {
+        switch (readNext()) {
+        case Characters:
+        case EntityReference:
+            m_text.append(text());
+            break;
+        case EndElement:
+            return m_text;
+        case ProcessingInstruction:
+        case Comment:
+            break;
+        default:
+            stopOnParserError();
+            // The parser's own words, and like its own errors, without a line.
+            raiseError(isStartElement() ? QCoreApplication::translate("QXmlStream", "Expected character data.")
+                                        : QCoreApplication::translate("QXmlStream", "Unexpected element."));
+            throw Exception();
+        }
     }
 }
 
 // Throws Exception for a value that must not reach the model.
-void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, const QString& text)
+void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, QStringView text)
 {
     // No property of the model holds an icon, and reading one would open
     // whatever path the file names.
@@ -206,7 +236,7 @@ void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const S
 
 // Throws Exception for a text that is no id or list of ids.
 void XMLReader::queueReference(ModelObject* object, const PropertyRule* rule, const Symbol& type,
-                               const QString& text)
+                               QStringView text)
 {
     PendingReference reference;
     reference.object = object;
@@ -215,9 +245,7 @@ void XMLReader::queueReference(ModelObject* object, const PropertyRule* rule, co
     // An empty list is written as an empty text; an empty part between
     // commas is no id.
     if (reference.isList && !text.isEmpty()) {
-        const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        reference.ids.reserve(parts.size());
-        for (const QString& part : parts)
+        for (const QStringView part : text.tokenize(u','))
             reference.ids.append(readInt(part));
     } else if (!reference.isList) {
         reference.id = readInt(text);
@@ -423,6 +451,11 @@ const QList<XMLReader::PropertyRule>& XMLReader::rulesOf(const ModelObject* obje
         else if (ModelObject::isObjectType(rule.typeName))
             rule.kind = PropertyRule::Reference;
         rule.required = property.isRequired();
+        try {
+            rule.fileType = TypeInfo::typeName(QVariant(rule.metaType));
+        } catch (const Exception&) {
+            // No text form: every "type" a file gives is looked up.
+        }
         rules.append(rule);
     }
     return m_rules.emplace(metaObject, std::move(rules)).first->second;
