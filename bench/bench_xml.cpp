@@ -1,7 +1,8 @@
 // Reading and writing document files of N objects. Both must grow linearly,
 // and reading should cost a small multiple of what the XML parser alone
 // takes to walk the same bytes: BM_ReadDocument reports that multiple as
-// "x_bare_pass" (aim: 5 or less).
+// "x_bare_pass" (aim: 3 or less), and the heap a read document keeps per
+// object as "bytes_per_object" (aim: 1 KB or less).
 #include "common/BenchDrawing.h"
 #include "io/XMLReader.h"
 #include "io/XMLWriter.h"
@@ -10,6 +11,8 @@
 #include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <map>
@@ -30,15 +33,18 @@ QByteArray writeDocument(Document& document)
     return buffer.data();
 }
 
-// The file of a document of `count` objects, made once per size.
-const QByteArray& fileOf(int count)
+// A drawing of all kinds of objects, or a bare structure of points and members.
+enum class Drawing { Mixed, Structure };
+
+// The file of a document of `count` objects, made once per drawing and size.
+const QByteArray& fileOf(int count, Drawing drawing = Drawing::Mixed)
 {
-    static std::map<int, QByteArray> files;
-    auto it = files.find(count);
+    static std::map<std::pair<Drawing, int>, QByteArray> files;
+    auto it = files.find({drawing, count});
     if (it == files.end()) {
         Document document;
-        fill(document, count);
-        it = files.emplace(count, writeDocument(document)).first;
+        drawing == Drawing::Mixed ? fill(document, count) : fillStructure(document, count);
+        it = files.emplace(std::make_pair(drawing, count), writeDocument(document)).first;
     }
     return it->second;
 }
@@ -78,12 +84,21 @@ void BM_WriteDocument(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-void BM_ReadDocument(benchmark::State& state)
+// The bytes the heap holds in use, large blocks of their own included.
+size_t heapInUse()
 {
-    const QByteArray& bytes = fileOf(static_cast<int>(state.range(0)));
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void readDocument(benchmark::State& state, Drawing drawing)
+{
+    const QByteArray& bytes = fileOf(static_cast<int>(state.range(0)), drawing);
     double readSeconds = 1e300;
+    double bytesPerObject = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const size_t heapBefore = heapInUse();
         auto document = std::make_unique<Document>();
         QBuffer buffer;
         buffer.setData(bytes);
@@ -98,12 +113,27 @@ void BM_ReadDocument(benchmark::State& state)
         readSeconds = std::min(readSeconds, elapsed.count());
 
         state.PauseTiming();
+        // What the program keeps of a document it opened: loading cannot be undone.
+        document->clearUndoStack();
+        bytesPerObject = double(heapInUse() - heapBefore) / double(document->getObjects().size());
         document.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
     state.counters["x_bare_pass"] = readSeconds / bareTokenPassSeconds(bytes);
+    state.counters["bytes_per_object"] = bytesPerObject;
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ReadDocument(benchmark::State& state)
+{
+    readDocument(state, Drawing::Mixed);
+}
+
+// Half points, half members.
+void BM_ReadStructure(benchmark::State& state)
+{
+    readDocument(state, Drawing::Structure);
 }
 
 void BM_BareTokenPass(benchmark::State& state)
@@ -123,6 +153,11 @@ BENCHMARK(BM_WriteDocument)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadDocument)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadStructure)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -213,4 +213,20 @@ inline void fill(Document& document, int count)
     document.clearUndoStack();
 }
 
+// Fills the document with a bare structure of `count` objects: as many
+// members as points, each point the end of one member and the start of
+// another, in one step, then empties the history.
+inline void fillStructure(Document& document, int count)
+{
+    Picks picks;
+    document.beginCommand(QStringLiteral("Fill"));
+    for (int i = 0; i < count / 2; ++i)
+        freePoint(document, i, picks)->addToDocument();
+    const size_t points = picks.freePoints.size();
+    for (size_t i = 0; i < points; ++i)
+        makeMember(document, picks.freePoints[i], picks.freePoints[(i + 1) % points], picks)->addToDocument();
+    document.endCommand();
+    document.clearUndoStack();
+}
+
 } // namespace KavolineBench
