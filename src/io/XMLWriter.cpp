@@ -86,16 +86,14 @@ void XMLWriter::visit(ModelObject* object)
     for (int i = 0; i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         if (property.isUser())
-            writeProperty(object, property.name());
+            writeProperty(property.name(), property.read(object));
     }
 }
 
-void XMLWriter::writeProperty(ModelObject* object, const char* name)
+void XMLWriter::writeProperty(const char* name, const QVariant& value)
 {
-    const QString propertyName = QString::fromLatin1(name);
-    const QVariant value = object->getValue(Symbol(propertyName));
     checkReferences(value);
-    m_writer.writeStartElement(propertyName);
+    m_writer.writeStartElement(QLatin1String(name));
     m_writer.writeAttribute(QStringLiteral("type"), TypeInfo::typeName(value).toString());
     writeText(valueToString(value));
     m_writer.writeEndElement();

@@ -42,7 +42,7 @@ public:
     void visit(ModelObject* object) override;
 
 private:
-    void writeProperty(ModelObject* object, const char* name);
+    void writeProperty(const char* name, const QVariant& value);
     void writeText(const QString& text);
     void checkReferences(const QVariant& value);
     // Hands what the stream writer wrote on to the device, in large pieces.

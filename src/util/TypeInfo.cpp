@@ -8,6 +8,7 @@
 #include "util/Exception.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QLocale>
 #include <QMetaEnum>
@@ -325,9 +326,15 @@ Symbol TypeInfo::typeName(const QVariant& value)
     }
     if (!value.isValid())
         return Symbol();
-    if (QMetaType::isRegistered(value.userType()))
-        return Symbol(value.typeName());
-    throw Exception() << tag_unknown_type("Unknown type");
+    const int type = value.userType();
+    if (!QMetaType::isRegistered(type))
+        throw Exception() << tag_unknown_type("Unknown type");
+    // A writer asks for the names of the same few types again and again.
+    static auto* names = new QHash<int, Symbol>;
+    auto it = names->constFind(type);
+    if (it == names->constEnd())
+        it = names->insert(type, Symbol(value.typeName()));
+    return *it;
 }
 
 QString TypeInfo::toString(const QVariant& value)
