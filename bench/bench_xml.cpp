@@ -75,12 +75,28 @@ double bareTokenPassSeconds(const QByteArray& bytes)
     return best;
 }
 
+// Takes what it is given and keeps nothing, as a file does from the
+// writer's point of view; a growing buffer would add its own copying.
+class Sink : public QIODevice
+{
+public:
+    Sink() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override { return length; }
+};
+
 void BM_WriteDocument(benchmark::State& state)
 {
     Document document;
     fill(document, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(writeDocument(document));
+    for (auto _ : state) {
+        Sink sink;
+        XMLWriter writer;
+        if (!writer.write(&sink, &document))
+            state.SkipWithError("the write failed");
+    }
     state.SetComplexityN(state.range(0));
 }
 
