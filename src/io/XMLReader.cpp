@@ -320,15 +320,15 @@ void XMLReader::checkRequiredReferences()
 
 // A cycle of dependencies would send every walk along them (positions,
 // measures, removal) round and round. The writers of the properties record
-// the dependencies when the references are set, so the edges are the
-// references that have a pair in the dependency graph. The walk keeps its own
-// stack: a file may chain any number of objects.
+// the dependencies when the references are set, so the edges are the pairs of
+// the dependency graph among the objects read. The walk keeps its own stack:
+// a file may chain any number of objects.
 void XMLReader::checkDependencyCycles()
 {
     struct Edge
     {
         int target;
-        Symbol property;
+        int dependent;
     };
     const DependencyGraph& graph = m_document->getDependencyGraph();
     QHash<const ModelObject*, int> indexOf;
@@ -338,17 +338,23 @@ void XMLReader::checkDependencyCycles()
 
     std::vector<std::vector<Edge>> edges(m_objects.size());
     for (int i = 0; i < m_objects.size(); ++i) {
-        ModelObject* dependent = m_objects.at(i).get();
-        for (const PropertyRule& rule : rulesOf(dependent)) {
-            if (rule.kind == PropertyRule::Value)
-                continue;
-            for (ModelObject* target : referencedObjects(dependent, rule)) {
-                const auto it = indexOf.constFind(target);
-                if (it != indexOf.constEnd() && graph.countOf(target, dependent) != 0)
-                    edges[i].push_back(Edge{*it, rule.name});
-            }
+        for (ModelObject* target : graph.getRecordedDependencies(m_objects.at(i).get())) {
+            const auto it = indexOf.constFind(target);
+            if (it != indexOf.constEnd())
+                edges[i].push_back(Edge{*it, i});
         }
     }
+    // The property of the dependent that refers to the target: named only
+    // when a file is refused.
+    const auto propertyOf = [&](const Edge& edge) {
+        ModelObject* dependent = m_objects.at(edge.dependent).get();
+        for (const PropertyRule& rule : rulesOf(dependent)) {
+            if (rule.kind != PropertyRule::Value &&
+                referencedObjects(dependent, rule).contains(m_objects.at(edge.target).get()))
+                return rule.name.toString();
+        }
+        return QString();
+    };
 
     enum State : char { Unvisited, OnPath, Done };
     std::vector<State> state(m_objects.size(), Unvisited);
@@ -369,7 +375,7 @@ void XMLReader::checkDependencyCycles()
         if (qobject_cast<const PointConstruction*>(m_objects.at(node).get()))
             ++depth;
         if (depth > maxConstructionNesting && deepest)
-            raise(tr("Parse error: could not read %1").arg(deepest->property.toString()));
+            raise(tr("Parse error: could not read %1").arg(propertyOf(*deepest)));
         constructionDepth[node] = depth;
         state[node] = Done;
     };
@@ -389,7 +395,7 @@ void XMLReader::checkDependencyCycles()
             }
             const Edge& edge = edges[node][next++];
             if (state[edge.target] == OnPath)
-                raise(tr("Parse error: could not read %1").arg(edge.property.toString()));
+                raise(tr("Parse error: could not read %1").arg(propertyOf(edge)));
             if (state[edge.target] == Unvisited) {
                 state[edge.target] = OnPath;
                 path.emplace_back(edge.target, 0);
