@@ -1,8 +1,9 @@
 // Cost of one edit step that holds N property changes: recording the changes
-// and pushing the step, then undoing and redoing it. Each must grow linearly.
+// and pushing the step, then undoing and redoing it; and of closing a drawing
+// of N objects. Each must grow linearly.
+#include "common/BenchDrawing.h"
 #include "model/Document.h"
 #include "model/ModelObject.h"
-
 
 #include <memory>
 
@@ -94,17 +95,15 @@ void BM_RedoStep(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Closing a drawing: destroying a document that holds N objects.
+// Closing a drawing: destroying a document that holds N objects that refer
+// to one another (members on shared points, constructions on members, labels
+// on points and members), as a drawing read from a file does.
 void BM_DestroyDocument(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<Document>();
-        document->beginCommand(QStringLiteral("Fill"));
-        for (int64_t i = 0; i < state.range(0); ++i)
-            document->getFactory().create<Counter>()->addToDocument();
-        document->endCommand();
-        document->clearUndoStack();
+        KavolineBench::fill(*document, static_cast<int>(state.range(0)));
         state.ResumeTiming();
         document.reset();
     }
@@ -113,7 +112,11 @@ void BM_DestroyDocument(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DestroyDocument)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_DestroyDocument)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_RecordAndPushStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_UndoStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_RedoStep)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);

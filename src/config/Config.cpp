@@ -32,16 +32,26 @@ void Config::applyClassChain(QObject* object, const QMetaObject* metaObject)
 {
     if (metaObject != &QObject::staticMetaObject)
         applyClassChain(object, metaObject->superClass());
-    applyBundles(object, metaObject->className());
+    // Every object made passes here once per class of its chain: the key of
+    // a class is made once.
+    static auto* classKeys = new QHash<const QMetaObject*, Symbol>;
+    auto it = classKeys->constFind(metaObject);
+    if (it == classKeys->constEnd())
+        it = classKeys->insert(metaObject, Symbol(QString::fromLatin1(metaObject->className())));
+    applyBundles(object, *it);
 }
 
 void Config::applyBundles(QObject* object, const char* className)
 {
-    const QString name = QString::fromLatin1(className);
-    applyBundle(object, Symbol(name));
+    applyBundles(object, Symbol(QString::fromLatin1(className)));
+}
+
+void Config::applyBundles(QObject* object, const Symbol& classKey)
+{
+    applyBundle(object, classKey);
     const QString objectName = object->objectName();
     if (!objectName.isEmpty())
-        applyBundle(object, Symbol(name + QLatin1Char(':') + objectName));
+        applyBundle(object, Symbol(classKey.toString() + QLatin1Char(':') + objectName));
 }
 
 void Config::applyBundle(QObject* object, const Symbol& key) const

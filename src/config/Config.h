@@ -42,6 +42,7 @@ public:
     void addInstance(const Symbol& name, QObject* object);
 
 private:
+    void applyBundles(QObject* object, const Symbol& classKey);
     void applyBundle(QObject* object, const Symbol& key) const;
 
     QMultiHash<Symbol, QPair<Symbol, QVariant>> m_bundles;

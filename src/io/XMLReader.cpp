@@ -1,6 +1,7 @@
 #include "io/XMLReader.h"
 
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/constructions/PointConstruction.h"
@@ -59,7 +60,7 @@ const Symbol& iconTypeName()
     return name;
 }
 
-int readInt(const QString& text)
+int readInt(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -148,8 +149,7 @@ void XMLReader::readObject()
 void XMLReader::readId(const ModelObjectPtr& object, bool& hasId)
 {
     KAVOLINE_ASSERT(isStartElement() && name() == QLatin1String("id"));
-    const QString text = readElementText();
-    stopOnParserError();
+    const QStringView text = readText();
     bool ok = false;
     const int id = text.toInt(&ok);
     if (!ok || hasId)
@@ -163,28 +163,59 @@ void XMLReader::readId(const ModelObjectPtr& object, bool& hasId)
 void XMLReader::readProperty(ModelObject* object)
 {
     KAVOLINE_ASSERT(isStartElement());
-    const QString propertyName = name().toString();
     const QXmlStreamAttributes attributes = this->attributes();
     if (!attributes.hasAttribute(QLatin1String("type")))
-        raise(tr("Parse error: no type specified for property %1").arg(propertyName));
-    const QString typeText = attributes.value(QLatin1String("type")).toString();
-    const QString text = readElementText();
-    stopOnParserError();
+        raise(tr("Parse error: no type specified for property %1").arg(name().toString()));
+    const PropertyRule* rule = ruleOf(object, name());
+    // A file of this program names the type the property's rule expects;
+    // only another name is looked up.
+    const QStringView typeText = attributes.value(QLatin1String("type"));
+    const Symbol type = rule && typeText == rule->fileType.toString() ? rule->fileType
+                                                                      : knownTypeName(typeText.toString());
+    const QStringView text = readText();
 
     try {
-        const Symbol type = knownTypeName(typeText);
-        const PropertyRule* rule = ruleOf(object, propertyName);
         if (!type.isNull() && (ModelObject::isObjectType(type) || ModelObject::isObjectListType(type)))
             queueReference(object, rule, type, text);
         else
             readValue(object, rule, type, text);
     } catch (const Exception& exception) {
-        XmlErrorProtocol::raise(*this, tr("Parse error: could not read %1").arg(propertyName), exception);
+        // The reader stands on the property's end tag, which has its name.
+        XmlErrorProtocol::raise(*this, tr("Parse error: could not read %1").arg(name().toString()), exception);
+    }
+}
+
+// Reads the text of the element the reader stands on, which must hold text
+// only, as readElementText does; the reader then stands on the element's end.
+// The text is gathered in one buffer that is used again for every element,
+// and is valid until the next call.
+QStringView XMLReader::readText()
+{
+    KAVOLINE_ASSERT(isStartElement());
+    m_text.resize(0);
+    for (;;) {
+        switch (readNext()) {
+        case Characters:
+        case EntityReference:
+            m_text.append(text());
+            break;
+        case EndElement:
+            return m_text;
+        case ProcessingInstruction:
+        case Comment:
+            break;
+        default:
+            stopOnParserError();
+            // The parser's own words, and like its own errors, without a line.
+            raiseError(isStartElement() ? QCoreApplication::translate("QXmlStream", "Expected character data.")
+                                        : QCoreApplication::translate("QXmlStream", "Unexpected element."));
+            throw Exception();
+        }
     }
 }
 
 // Throws Exception for a value that must not reach the model.
-void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, const QString& text)
+void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, QStringView text)
 {
     // No property of the model holds an icon, and reading one would open
     // whatever path the file names.
@@ -205,7 +236,7 @@ void XMLReader::readValue(ModelObject* object, const PropertyRule* rule, const S
 
 // Throws Exception for a text that is no id or list of ids.
 void XMLReader::queueReference(ModelObject* object, const PropertyRule* rule, const Symbol& type,
-                               const QString& text)
+                               QStringView text)
 {
     PendingReference reference;
     reference.object = object;
@@ -214,9 +245,7 @@ void XMLReader::queueReference(ModelObject* object, const PropertyRule* rule, co
     // An empty list is written as an empty text; an empty part between
     // commas is no id.
     if (reference.isList && !text.isEmpty()) {
-        const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        reference.ids.reserve(parts.size());
-        for (const QString& part : parts)
+        for (const QStringView part : text.tokenize(u','))
             reference.ids.append(readInt(part));
     } else if (!reference.isList) {
         reference.id = readInt(text);
@@ -291,15 +320,15 @@ void XMLReader::checkRequiredReferences()
 
 // A cycle of dependencies would send every walk along them (positions,
 // measures, removal) round and round. The writers of the properties record
-// the dependencies when the references are set, so the edges are the
-// references that have a pair in the dependency graph. The walk keeps its own
-// stack: a file may chain any number of objects.
+// the dependencies when the references are set, so the edges are the pairs of
+// the dependency graph among the objects read. The walk keeps its own stack:
+// a file may chain any number of objects.
 void XMLReader::checkDependencyCycles()
 {
     struct Edge
     {
         int target;
-        Symbol property;
+        int dependent;
     };
     const DependencyGraph& graph = m_document->getDependencyGraph();
     QHash<const ModelObject*, int> indexOf;
@@ -309,17 +338,23 @@ void XMLReader::checkDependencyCycles()
 
     std::vector<std::vector<Edge>> edges(m_objects.size());
     for (int i = 0; i < m_objects.size(); ++i) {
-        ModelObject* dependent = m_objects.at(i).get();
-        for (const PropertyRule& rule : rulesOf(dependent)) {
-            if (rule.kind == PropertyRule::Value)
-                continue;
-            for (ModelObject* target : referencedObjects(dependent, rule)) {
-                const auto it = indexOf.constFind(target);
-                if (it != indexOf.constEnd() && graph.countOf(target, dependent) != 0)
-                    edges[i].push_back(Edge{*it, rule.name});
-            }
+        for (ModelObject* target : graph.getRecordedDependencies(m_objects.at(i).get())) {
+            const auto it = indexOf.constFind(target);
+            if (it != indexOf.constEnd())
+                edges[i].push_back(Edge{*it, i});
         }
     }
+    // The property of the dependent that refers to the target: named only
+    // when a file is refused.
+    const auto propertyOf = [&](const Edge& edge) {
+        ModelObject* dependent = m_objects.at(edge.dependent).get();
+        for (const PropertyRule& rule : rulesOf(dependent)) {
+            if (rule.kind != PropertyRule::Value &&
+                referencedObjects(dependent, rule).contains(m_objects.at(edge.target).get()))
+                return rule.name.toString();
+        }
+        return QString();
+    };
 
     enum State : char { Unvisited, OnPath, Done };
     std::vector<State> state(m_objects.size(), Unvisited);
@@ -340,7 +375,7 @@ void XMLReader::checkDependencyCycles()
         if (qobject_cast<const PointConstruction*>(m_objects.at(node).get()))
             ++depth;
         if (depth > maxConstructionNesting && deepest)
-            raise(tr("Parse error: could not read %1").arg(deepest->property.toString()));
+            raise(tr("Parse error: could not read %1").arg(propertyOf(*deepest)));
         constructionDepth[node] = depth;
         state[node] = Done;
     };
@@ -360,7 +395,7 @@ void XMLReader::checkDependencyCycles()
             }
             const Edge& edge = edges[node][next++];
             if (state[edge.target] == OnPath)
-                raise(tr("Parse error: could not read %1").arg(edge.property.toString()));
+                raise(tr("Parse error: could not read %1").arg(propertyOf(edge)));
             if (state[edge.target] == Unvisited) {
                 state[edge.target] = OnPath;
                 path.emplace_back(edge.target, 0);
@@ -371,15 +406,11 @@ void XMLReader::checkDependencyCycles()
 
 void XMLReader::addObjects()
 {
-    m_document->beginCommand(loadStepText());
-    try {
-        for (const ModelObjectPtr& object : std::as_const(m_objects))
-            object->addToDocument();
-    } catch (...) {
-        m_document->abortCommand();
-        throw;
-    }
-    m_document->endCommand();
+    // An object that cannot be added takes the others back out with it.
+    EditStep step(m_document, loadStepText());
+    for (const ModelObjectPtr& object : std::as_const(m_objects))
+        object->addToDocument();
+    step.commit();
 }
 
 // The objects of a failed read are dropped. References among them could keep
@@ -426,6 +457,11 @@ const QList<XMLReader::PropertyRule>& XMLReader::rulesOf(const ModelObject* obje
         else if (ModelObject::isObjectType(rule.typeName))
             rule.kind = PropertyRule::Reference;
         rule.required = property.isRequired();
+        try {
+            rule.fileType = TypeInfo::typeName(QVariant(rule.metaType));
+        } catch (const Exception&) {
+            // No text form: every "type" a file gives is looked up.
+        }
         rules.append(rule);
     }
     return m_rules.emplace(metaObject, std::move(rules)).first->second;

@@ -34,6 +34,13 @@ struct PendingReference
     QList<int> ids;
 };
 
+} // namespace Kavoline
+
+// A file holds many references: the list of them grows by moving memory.
+Q_DECLARE_TYPEINFO(Kavoline::PendingReference, Q_RELOCATABLE_TYPE);
+
+namespace Kavoline {
+
 // Reads a document file into a document, all or nothing: the objects are made
 // and filled while they are not attached, the references between them are
 // resolved by the ids of the file and checked, and only when the whole file
@@ -76,6 +83,8 @@ private:
         QMetaType metaType;
         // The declared type's name, for the converters of references.
         Symbol typeName;
+        // The "type" a file of this program gives the property.
+        Symbol fileType;
         bool required = false;
     };
 
@@ -84,8 +93,9 @@ private:
     void readObject();
     void readId(const ModelObjectPtr& object, bool& hasId);
     void readProperty(ModelObject* object);
-    void readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, const QString& text);
-    void queueReference(ModelObject* object, const PropertyRule* rule, const Symbol& type, const QString& text);
+    QStringView readText();
+    void readValue(ModelObject* object, const PropertyRule* rule, const Symbol& type, QStringView text);
+    void queueReference(ModelObject* object, const PropertyRule* rule, const Symbol& type, QStringView text);
 
     void resolveReferences();
     void resolveReference(const PendingReference& reference);
@@ -110,6 +120,9 @@ private:
     QList<ModelObjectPtr> m_objects;
     // Node-based, so a rule stays where it is while rules of other classes are added.
     std::unordered_map<const QMetaObject*, QList<PropertyRule>> m_rules;
+    // The text of the element being read; kept, so that reading a text takes
+    // no new memory.
+    QString m_text;
 };
 
 } // namespace Kavoline

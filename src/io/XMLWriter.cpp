@@ -11,7 +11,15 @@
 
 namespace Kavoline {
 
+namespace {
+
+// Large enough that a file goes to its device in a few writes.
+constexpr qsizetype flushSize = 64 * 1024;
+
+} // namespace
+
 XMLWriter::XMLWriter()
+    : m_pendingDevice(&m_pending)
 {
     m_writer.setAutoFormatting(true);
 }
@@ -20,7 +28,11 @@ XMLWriter::~XMLWriter() = default;
 
 bool XMLWriter::write(QIODevice* device, Document* document)
 {
-    m_writer.setDevice(device);
+    m_device = device;
+    m_deviceFailed = false;
+    m_pending.clear();
+    m_pendingDevice.open(QIODevice::WriteOnly);
+    m_writer.setDevice(&m_pendingDevice);
     m_writer.writeStartDocument(QStringLiteral("1.0"));
     m_writer.writeDTD(QStringLiteral("<!DOCTYPE Kavoline>"));
     m_writer.writeStartElement(QStringLiteral("Kavoline"));
@@ -40,13 +52,27 @@ bool XMLWriter::write(QIODevice* device, Document* document)
         m_writer.writeTextElement(QStringLiteral("id"), QString::number(object->getId()));
         dispatch(object.get());
         m_writer.writeEndElement();
+        flush(false);
     }
 
     m_writer.writeEndElement();
     m_writer.writeEndDocument();
+    flush(true);
     m_writer.setDevice(nullptr);
+    m_pendingDevice.close();
+    m_device = nullptr;
     m_written.clear();
-    return !m_writer.hasError() && !m_danglingReference;
+    return !m_writer.hasError() && !m_deviceFailed && !m_danglingReference;
+}
+
+void XMLWriter::flush(bool all)
+{
+    if (m_pending.isEmpty() || (!all && m_pending.size() < flushSize))
+        return;
+    if (!m_deviceFailed && m_device->write(m_pending) != m_pending.size())
+        m_deviceFailed = true;
+    m_pending.resize(0);
+    m_pendingDevice.seek(0);
 }
 
 QString XMLWriter::valueToString(const QVariant& value)
@@ -60,16 +86,14 @@ void XMLWriter::visit(ModelObject* object)
     for (int i = 0; i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         if (property.isUser())
-            writeProperty(object, property.name());
+            writeProperty(property.name(), property.read(object));
     }
 }
 
-void XMLWriter::writeProperty(ModelObject* object, const char* name)
+void XMLWriter::writeProperty(const char* name, const QVariant& value)
 {
-    const QString propertyName = QString::fromLatin1(name);
-    const QVariant value = object->getValue(Symbol(propertyName));
     checkReferences(value);
-    m_writer.writeStartElement(propertyName);
+    m_writer.writeStartElement(QLatin1String(name));
     m_writer.writeAttribute(QStringLiteral("type"), TypeInfo::typeName(value).toString());
     writeText(valueToString(value));
     m_writer.writeEndElement();

@@ -2,6 +2,8 @@
 
 #include "model/Visitor.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -40,10 +42,18 @@ public:
     void visit(ModelObject* object) override;
 
 private:
-    void writeProperty(ModelObject* object, const char* name);
+    void writeProperty(const char* name, const QVariant& value);
     void writeText(const QString& text);
     void checkReferences(const QVariant& value);
+    // Hands what the stream writer wrote on to the device, in large pieces.
+    void flush(bool all);
 
+    // The stream writer writes many small pieces; they gather in memory and
+    // go to the device a few kilobytes at a time.
+    QByteArray m_pending;
+    QBuffer m_pendingDevice;
+    QIODevice* m_device = nullptr;
+    bool m_deviceFailed = false;
     QXmlStreamWriter m_writer;
     QSet<const ModelObject*> m_written;
     bool m_danglingReference = false;

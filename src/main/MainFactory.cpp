@@ -26,7 +26,9 @@ std::unique_ptr<QObject> MainFactory::construct(const Symbol& className)
     const Constructor constructor = registry().value(className);
     KAVOLINE_ASSERT(constructor);
     std::unique_ptr<QObject> object(constructor());
-    configure(object.get());
+    // A constructor may give nothing; the caller reports that.
+    if (object)
+        configure(object.get());
     return object;
 }
 

@@ -23,6 +23,7 @@ public:
     static bool hasConstructor(const Symbol& className);
 
     // The class must have a constructor: callers ask hasConstructor first.
+    // Null when the constructor gives no object.
     static std::unique_ptr<QObject> construct(const Symbol& className);
 
     // T is made with the id, so it can register and name itself before its

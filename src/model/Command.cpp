@@ -75,16 +75,44 @@ ChangeCommand::ChangeCommand(Document* document, QUndoCommand* parent, ModelObje
     , m_oldValue(oldValue)
     , m_newValue(newValue)
 {
+    const QList<Symbol> coupled = object->coupledProperties(propertyName);
+    m_coupled.reserve(coupled.size());
+    for (const Symbol& name : coupled)
+        m_coupled.append(CoupledValue{name, object->getValue(name), QVariant()});
 }
 
 void ChangeCommand::doRedo()
 {
-    m_object->applyValue(m_propertyName, m_newValue);
+    if (m_coupled.isEmpty()) {
+        m_object->applyValue(m_propertyName, m_newValue);
+        return;
+    }
+    if (m_applied) {
+        write(m_newValue, &CoupledValue::newValue);
+        return;
+    }
+    // The first application: the writer decides what the coupled properties become.
+    m_applied = true;
+    m_object->writeValue(m_propertyName, m_newValue);
+    for (CoupledValue& coupled : m_coupled)
+        coupled.newValue = m_object->getValue(coupled.name);
+    m_object->announceChange(m_propertyName);
 }
 
 void ChangeCommand::doUndo()
 {
-    m_object->applyValue(m_propertyName, m_oldValue);
+    if (m_coupled.isEmpty())
+        m_object->applyValue(m_propertyName, m_oldValue);
+    else
+        write(m_oldValue, &CoupledValue::oldValue);
+}
+
+void ChangeCommand::write(const QVariant& value, QVariant CoupledValue::*coupledValue)
+{
+    m_object->writeValue(m_propertyName, value);
+    for (const CoupledValue& coupled : std::as_const(m_coupled))
+        m_object->writeValue(coupled.name, coupled.*coupledValue);
+    m_object->announceChange(m_propertyName);
 }
 
 } // namespace Kavoline

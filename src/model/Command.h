@@ -78,10 +78,15 @@ private:
     ModelObjectPtr m_object;
 };
 
+// A change of one property. What the property's writer changes along with
+// it (the object's coupled properties) is noted before and after the first
+// application and written back with the property on undo and redo, so both
+// give the exact state; the change is announced once, after all of it.
 class ChangeCommand : public Command
 {
 public:
-    // The old value is read by the caller, before the command joins a step.
+    // The old value is read by the caller, before the command joins a step;
+    // the coupled properties are read here.
     ChangeCommand(Document* document, QUndoCommand* parent, ModelObject* object, const Symbol& propertyName,
                   const QVariant& oldValue, const QVariant& newValue);
 
@@ -95,10 +100,21 @@ public:
     const QVariant& getNewValue() const { return m_newValue; }
 
 private:
+    struct CoupledValue
+    {
+        Symbol name;
+        QVariant oldValue;
+        QVariant newValue;
+    };
+
+    void write(const QVariant& value, QVariant CoupledValue::*coupledValue);
+
     ModelObjectPtr m_object;
     Symbol m_propertyName;
     QVariant m_oldValue;
     QVariant m_newValue;
+    QList<CoupledValue> m_coupled;
+    bool m_applied = false;
 };
 
 } // namespace Kavoline

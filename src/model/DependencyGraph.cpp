@@ -134,6 +134,15 @@ QList<ModelObject*> DependencyGraph::getDependents(ModelObject* object) const
     return directNeighbours(m_map.get<Target>(), object, &Entry::dependent);
 }
 
+QList<ModelObject*> DependencyGraph::getRecordedDependencies(ModelObject* object) const
+{
+    QList<ModelObject*> result;
+    const auto range = m_map.get<Dependent>().equal_range(object);
+    for (auto it = range.first; it != range.second; ++it)
+        result.append(it->target);
+    return result;
+}
+
 QList<ModelObject*> DependencyGraph::getAllDependencies(ModelObject* object) const
 {
     return closure(m_map.get<Dependent>(), object, &Entry::target);

@@ -44,6 +44,9 @@ public:
 
     QList<ModelObject*> getDependencies(ModelObject* object) const;
     QList<ModelObject*> getDependents(ModelObject* object) const;
+    // The targets of every pair recorded with the object as dependent, active
+    // or not (the object or the target need not be attached).
+    QList<ModelObject*> getRecordedDependencies(ModelObject* object) const;
     // Transitive closures: every reachable object once, direct ones first.
     QList<ModelObject*> getAllDependencies(ModelObject* object) const;
     QList<ModelObject*> getAllDependents(ModelObject* object) const;

@@ -5,6 +5,8 @@
 #include "model/qtmodel/QtModelTableAdapter.h"
 #include "util/Assert.h"
 
+#include <QSet>
+
 #include <memory>
 #include <vector>
 
@@ -19,8 +21,8 @@ Document::Document()
 
 Document::~Document()
 {
-    // The table only shows the objects. It goes first so that the objects are
-    // at the front of the child list when they are released.
+    // The table only shows the objects. It goes first, so that the model
+    // objects are the document's only children when they are released.
     delete m_tableModel;
     m_tableModel = nullptr;
 
@@ -31,38 +33,31 @@ Document::~Document()
     m_currentCommand = nullptr;
 
     releaseObjects();
-
-    // Objects that something else still holds outlive the document. They must
-    // not be deleted with the document's QObject children under their holders;
-    // they are detached from it and die with their last reference.
-    const QObjectList remaining = children();
-    for (QObject* child : remaining) {
-        if (auto* object = qobject_cast<ModelObject*>(child)) {
-            object->m_attached = false;
-            object->setParent(nullptr);
-        }
-    }
 }
 
+// An object leaves its parent's child list when it is deleted, and that list
+// is searched from the front and closed up behind it, so the order in which
+// objects die decides what closing a large drawing costs. Objects hold one
+// another (a member its points, a label its subject), so they cannot all die
+// in child order. They leave the child list first, front to back, each the
+// first child at its turn; then the references go, and each object dies when
+// its last holder lets go. Objects that something else still holds outlive
+// the document, unattached and without a parent, and die with their last
+// reference.
 void Document::releaseObjects()
 {
-    // An object leaves its parent's child list when it is deleted, and that
-    // list is searched from the front. Letting go in child order keeps each
-    // search short; in the set's hash order closing a large drawing would
-    // take quadratic time.
-    QSet<const ModelObject*> attached;
-    attached.reserve(m_objects.size());
-    for (const ModelObjectPtr& object : std::as_const(m_objects))
-        attached.insert(object.get());
-    std::vector<ModelObjectPtr> inChildOrder;
-    inChildOrder.reserve(m_objects.size());
+    std::vector<ModelObjectPtr> held;
+    held.reserve(children().size());
     for (QObject* child : children()) {
-        if (auto* object = qobject_cast<ModelObject*>(child); object && attached.contains(object))
-            inChildOrder.emplace_back(object);
+        if (auto* object = qobject_cast<ModelObject*>(child))
+            held.emplace_back(object);
+    }
+    for (const ModelObjectPtr& object : held) {
+        object->m_attached = false;
+        object->setParent(nullptr);
     }
     m_objects.clear();
-    for (ModelObjectPtr& object : inChildOrder)
-        object.reset();
+    held.clear();
 }
 
 void Document::initialize() {}
@@ -135,9 +130,39 @@ void Document::endCommand()
         abortCommand();
     if (!m_currentCommand)
         return;
+    settleOpenStep();
     Command* step = m_currentCommand;
     m_currentCommand = nullptr;
     m_undoStack.push(step);
+}
+
+// Every object that an edit of the step names, and everything that depends on
+// one of them, settles: what that changes joins the step as further edits,
+// which are settled in turn. Each object settles once.
+void Document::settleOpenStep()
+{
+    Command* step = m_currentCommand;
+    QSet<ModelObject*> reached;
+    std::vector<ModelObject*> pending;
+    const auto reach = [&](ModelObject* object) {
+        if (object && !reached.contains(object)) {
+            reached.insert(object);
+            pending.push_back(object);
+        }
+    };
+    reach(step->getObject());
+    int nextEdit = 0;
+    do {
+        for (; nextEdit < step->childCount(); ++nextEdit)
+            reach(static_cast<const Command*>(step->child(nextEdit))->getObject());
+        while (!pending.empty()) {
+            ModelObject* object = pending.back();
+            pending.pop_back();
+            for (ModelObject* dependent : m_dependencyGraph.getDependents(object))
+                reach(dependent);
+            object->settle();
+        }
+    } while (nextEdit < step->childCount());
 }
 
 void Document::abortCommand()

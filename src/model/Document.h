@@ -26,6 +26,11 @@ class QtModelTableAdapter;
 // child of the open step and announced through documentChanged; a step is
 // closed by pushing it onto the undo stack (endCommand) or dropped by reverting
 // it (abortCommand). A change made while no step is open becomes the open step.
+//
+// What follows from a step's edits (where constructed points now lie, a bound
+// that passed the other one) is settled before the step is pushed, as part
+// of it. So after endCommand, undo, redo or abortCommand the model is settled
+// and reading it changes nothing: no read ever opens a step.
 class Document : public QObject
 {
     Q_OBJECT
@@ -106,6 +111,7 @@ private:
     // Applies a new edit made as a child of the open step, or as the open step itself.
     void record(Command* command);
     void openStep(Command* step);
+    void settleOpenStep();
     void releaseObjects();
 
     Factory m_factory;

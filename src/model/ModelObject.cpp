@@ -7,7 +7,9 @@
 #include "util/ScopedAssignment.h"
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QMetaType>
+#include <QPair>
 #include <QSet>
 
 namespace Kavoline {
@@ -32,6 +34,8 @@ struct ConverterTables
     QHash<int, ModelObject::ToListVariantConverter> toListVariant;
     QSet<Symbol> objectTypes;
     QSet<Symbol> objectListTypes;
+    // The meta-type ids of the registered names, so that no conversion looks a name up.
+    QHash<Symbol, int> typeIds;
 };
 
 ConverterTables& converters()
@@ -42,7 +46,25 @@ ConverterTables& converters()
 
 int typeIdOf(const Symbol& typeName)
 {
+    const auto it = converters().typeIds.constFind(typeName);
+    if (it != converters().typeIds.constEnd())
+        return *it;
     return QMetaType::fromName(typeName.toString().toLatin1()).id();
+}
+
+// Properties are named by Symbols; the meta-object is asked for a name once
+// per class. Not valid for a name the class does not declare.
+const QMetaProperty& declaredProperty(const QMetaObject* metaObject, const Symbol& name)
+{
+    // Lives until the process ends, as the converter tables do.
+    static auto* properties = new QHash<QPair<const QMetaObject*, Symbol>, QMetaProperty>;
+    const QPair<const QMetaObject*, Symbol> key(metaObject, name);
+    auto it = properties->constFind(key);
+    if (it == properties->constEnd()) {
+        const int index = metaObject->indexOfProperty(name.toString().toLatin1().constData());
+        it = properties->insert(key, index < 0 ? QMetaProperty() : metaObject->property(index));
+    }
+    return *it;
 }
 
 } // namespace
@@ -81,7 +103,10 @@ ModelObject* ModelObject::getById(int id)
 
 QVariant ModelObject::getValue(const Symbol& name) const
 {
-    return property(name.toString().toLatin1().constData());
+    const QMetaProperty& declared = declaredProperty(metaObject(), name);
+    if (!declared.isValid())
+        return property(name.toString().toLatin1().constData());
+    return declared.read(this);
 }
 
 void ModelObject::applyValue(const Symbol& name, const QVariant& value)
@@ -90,11 +115,43 @@ void ModelObject::applyValue(const Symbol& name, const QVariant& value)
     // "no value" here and changes nothing.
     if (!value.isValid())
         return;
-    setProperty(name.toString().toLatin1().constData(), value);
+    writeValue(name, value);
+    announceChange(name);
+}
+
+void ModelObject::writeValue(const Symbol& name, const QVariant& value)
+{
+    if (!value.isValid())
+        return;
+    // A name the class does not declare is kept as a dynamic property.
+    const QMetaProperty& declared = declaredProperty(metaObject(), name);
+    if (!declared.isValid())
+        setProperty(name.toString().toLatin1().constData(), value);
+    else
+        declared.write(this, value);
+}
+
+void ModelObject::announceChange(const Symbol& name)
+{
     if (m_attached) {
         if (Document* document = getDocument())
             document->notifyChange(this, name);
     }
+}
+
+QList<Symbol> ModelObject::coupledProperties(const Symbol&) const
+{
+    return {};
+}
+
+void ModelObject::settle() {}
+
+bool ModelObject::maySettle() const
+{
+    if (!m_attached)
+        return true;
+    const Document* document = getDocument();
+    return document && document->isCommandOpen() && !document->isReplaying();
 }
 
 void ModelObject::setValue(const Symbol& name, const QVariant& value)
@@ -178,7 +235,9 @@ void ModelObject::registerConverters(int typeID, FromVariantConverter fromVarian
     KAVOLINE_ASSERT(!g_toVariantConverters.contains(typeID));
     g_fromVariantConverters.insert(typeID, std::move(fromVariant));
     g_toVariantConverters.insert(typeID, std::move(toVariant));
-    converters().objectTypes.insert(Symbol(QMetaType(typeID).name()));
+    const Symbol name(QMetaType(typeID).name());
+    converters().objectTypes.insert(name);
+    converters().typeIds.insert(name, typeID);
 }
 
 void ModelObject::registerListConverters(int typeID, FromListVariantConverter fromVariant,
@@ -190,7 +249,9 @@ void ModelObject::registerListConverters(int typeID, FromListVariantConverter fr
     KAVOLINE_ASSERT(!g_toListVariantConverters.contains(typeID));
     g_fromListVariantConverters.insert(typeID, std::move(fromVariant));
     g_toListVariantConverters.insert(typeID, std::move(toVariant));
-    converters().objectListTypes.insert(Symbol(QMetaType(typeID).name()));
+    const Symbol name(QMetaType(typeID).name());
+    converters().objectListTypes.insert(name);
+    converters().typeIds.insert(name, typeID);
 }
 
 bool ModelObject::isObjectListVariant(const QVariant& variant)
@@ -244,6 +305,16 @@ void ModelObject::dispose()
     if (Document* document = getDocument())
         document->forgetObject(this);
     delete this;
+}
+
+void ModelObject::moveDependency(ModelObject* from, ModelObject* to)
+{
+    Document* document = getDocument();
+    if (!document)
+        return;
+    DependencyGraph& graph = document->getDependencyGraph();
+    graph.removeDependency(from, this);
+    graph.addDependency(to, this);
 }
 
 void ModelObject::onValueChanged(const Symbol&, const QVariant&) {}

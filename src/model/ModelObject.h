@@ -9,6 +9,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include <functional>
+#include <utility>
 
 namespace Kavoline {
 
@@ -48,6 +49,18 @@ public:
     // The undoable change: recorded in the open step while attached.
     void setValue(const Symbol& name, const QVariant& value);
 
+    // The other properties that the raw writer of `name` may change along
+    // with it. A recorded change of `name` puts them back exactly as they
+    // were on undo, and as they became on redo. None by default.
+    virtual QList<Symbol> coupledProperties(const Symbol& name) const;
+
+    // Brings state that follows from other objects up to date (where a
+    // constructed point lies, and the bound order that implies). The document
+    // calls it at the end of every step for each object the step changed and
+    // each object that depends on one, so that what it changes is recorded in
+    // that step. Nothing by default.
+    virtual void settle();
+
     void addToDocument();
     void removeFromDocument();
     void removeWithDependents();
@@ -74,8 +87,30 @@ protected:
     virtual void onDetaching();
     virtual void onRemoved();
 
+    // The raw writers of reference properties: this object depends on what it
+    // refers to, so the pair (target, this) of the dependency graph moves with
+    // the reference. Returns the old target, held: this object may have been
+    // its last holder, and the caller may still need it.
+    template <typename T, typename U>
+    boost::intrusive_ptr<T> writeReference(boost::intrusive_ptr<T>& reference, U* target);
+    // Takes back the pair (from, this) and records (to, this); null ends are ignored.
+    void moveDependency(ModelObject* from, ModelObject* to);
+
+    // Whether state that follows from other objects may be brought up to date
+    // now: always while the object is not attached (plain writes); while it
+    // is attached only inside an open step, which records the change. History
+    // that is replayed restores such changes itself, and outside a step they
+    // were all made when the last step ended, so a read never records.
+    bool maySettle() const;
+
 private:
     friend class Document;
+    friend class ChangeCommand;
+
+    // applyValue in its two halves, for commands that write more than one property.
+    void writeValue(const Symbol& name, const QVariant& value);
+    void announceChange(const Symbol& name);
+
     friend void intrusive_ptr_add_ref(ModelObject* object);
     friend void intrusive_ptr_release(ModelObject* object);
 
@@ -91,6 +126,15 @@ private:
 
 void intrusive_ptr_add_ref(ModelObject* object);
 void intrusive_ptr_release(ModelObject* object);
+
+template <typename T, typename U>
+boost::intrusive_ptr<T> ModelObject::writeReference(boost::intrusive_ptr<T>& reference, U* target)
+{
+    boost::intrusive_ptr<T> old = std::move(reference);
+    reference = target;
+    moveDependency(old.get(), target);
+    return old;
+}
 
 using ModelObjectPtr = boost::intrusive_ptr<ModelObject>;
 

@@ -49,14 +49,15 @@ template <typename T> QList<ModelObject*> convertListFromVariant(const QVariant&
     return objects;
 }
 
-// As for a single reference: one object of another class makes the whole list invalid.
+// As for a single reference, one object of another class makes the whole list
+// invalid; so does a null: a list of references names objects only.
 template <typename T> QVariant convertListToVariant(const QList<ModelObject*>& objects)
 {
     QList<T*> typed;
     typed.reserve(objects.size());
     for (ModelObject* object : objects) {
         T* typedObject = qobject_cast<T*>(object);
-        if (object && !typedObject)
+        if (!typedObject)
             return QVariant();
         typed.append(typedObject);
     }

@@ -31,7 +31,7 @@ private:
 // The type whose text did not parse.
 using tag_type_parse = boost::error_info<struct TagTypeParse, std::string>;
 // A value whose type has no type name or no text form.
-using tag_unnown_type = boost::error_info<struct TagUnknownType, std::string>;
+using tag_unknown_type = boost::error_info<struct TagUnknownType, std::string>;
 // The XML reader's position when it raised the error.
 using tag_xml_line = boost::error_info<struct TagXmlLine, qint64>;
 using tag_xml_column = boost::error_info<struct TagXmlColumn, qint64>;

@@ -8,6 +8,7 @@
 #include "util/Exception.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QLocale>
 #include <QMetaEnum>
@@ -15,6 +16,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -122,10 +124,36 @@ QString numberText(double value, Precision precision)
     return QString::number(value, 'g', 6);
 }
 
+// A plain decimal number (digits, point, exponent, minus signs) of a few
+// dozen characters, read directly; nothing for any other text. Both this and
+// Qt's own reading give the correctly rounded double, so the two agree on
+// every text read here; this one reads a file's many numbers faster.
+std::optional<double> readPlainNumber(QStringView text)
+{
+    char digits[64];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof digits))
+        return std::nullopt;
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (!((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-' || unit == u'e' || unit == u'E'))
+            return std::nullopt;
+        digits[length++] = char(unit);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits, digits + length, value);
+    if (error != std::errc() || end != digits + length)
+        return std::nullopt;
+    return value;
+}
+
 // A number of a value text. Infinity and NaN are refused: the geometry has no
 // use for them, and such a value would poison every computation it reaches.
-std::optional<double> readNumber(const QString& text)
+std::optional<double> readNumber(QStringView text)
 {
+    if (const std::optional<double> plain = readPlainNumber(text); plain && std::isfinite(*plain))
+        return plain;
+    // Blanks, a plus sign, a number beyond the range of a double: Qt decides.
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -133,22 +161,24 @@ std::optional<double> readNumber(const QString& text)
     return value;
 }
 
-// Two numbers separated by a comma, as points and sizes are written.
-std::optional<QPointF> readNumberPair(const QString& text)
+// Two numbers separated by a comma, as points and sizes are written. The
+// text is looked at in place: one of any length with more commas is refused
+// without being cut into parts.
+std::optional<QPointF> readNumberPair(QStringView text)
 {
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    if (parts.size() != 2)
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0 || text.indexOf(u',', comma + 1) >= 0)
         return std::nullopt;
-    const std::optional<double> first = readNumber(parts.at(0));
-    const std::optional<double> second = readNumber(parts.at(1));
+    const std::optional<double> first = readNumber(text.first(comma));
+    const std::optional<double> second = readNumber(text.sliced(comma + 1));
     if (!first || !second)
         return std::nullopt;
     return QPointF(*first, *second);
 }
 
-QVariant readBool(const QString& text)
+QVariant readBool(QStringView text)
 {
-    const QString lowered = text.toLower();
+    const QString lowered = text.toString().toLower();
     if (lowered == trueText())
         return QVariant(true);
     if (lowered == falseText())
@@ -156,7 +186,7 @@ QVariant readBool(const QString& text)
     throwParseError("bool");
 }
 
-QVariant readDouble(const QString& text)
+QVariant readDouble(QStringView text)
 {
     const std::optional<double> value = readNumber(text);
     if (!value)
@@ -164,7 +194,7 @@ QVariant readDouble(const QString& text)
     return QVariant(*value);
 }
 
-QVariant readPointF(const QString& text)
+QVariant readPointF(QStringView text)
 {
     const std::optional<QPointF> pair = readNumberPair(text);
     if (!pair)
@@ -172,7 +202,7 @@ QVariant readPointF(const QString& text)
     return QVariant(*pair);
 }
 
-QVariant readSizeF(const QString& text)
+QVariant readSizeF(QStringView text)
 {
     const std::optional<QPointF> pair = readNumberPair(text);
     if (!pair)
@@ -180,27 +210,30 @@ QVariant readSizeF(const QString& text)
     return QVariant(QSizeF(pair->x(), pair->y()));
 }
 
-QVariant readColor(const QString& text)
+QVariant readColor(QStringView text)
 {
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    if (parts.size() != 3 && parts.size() != 4)
+    // Counted before the text is cut, so that a text of any length with too
+    // many parts is refused at once.
+    const qsizetype partCount = text.count(u',') + 1;
+    if (partCount != 3 && partCount != 4)
         throwParseError("color");
     int components[4] = {0, 0, 0, 255};
-    for (int i = 0; i < parts.size(); ++i) {
+    int i = 0;
+    for (const QStringView part : text.tokenize(u',')) {
         bool ok = false;
         // toInt accepts blanks around the number, as hand-written colours have them.
-        components[i] = parts.at(i).toInt(&ok, 10);
+        components[i++] = part.toInt(&ok, 10);
         if (!ok)
             throwParseError("QColor");
     }
     QColor color;
     color.setRgb(components[0], components[1], components[2], 255);
-    if (parts.size() == 4)
+    if (partCount == 4)
         color.setAlpha(components[3]);
     return QVariant(color);
 }
 
-template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, const QString& text)
+template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, QStringView text)
 {
     const int value = holderEnum<Holder>(enumName).keyToValue(text.toLatin1().constData());
     return QVariant::fromValue(static_cast<EnumType>(value));
@@ -257,7 +290,7 @@ QString valueText(const QVariant& value, Precision precision)
     }
     const int type = value.userType();
     if (!QMetaType::isRegistered(type))
-        throw Exception() << tag_unnown_type("Cannot serialize this type to a string");
+        throw Exception() << tag_unknown_type("Cannot serialize this type to a string");
     if (type == QMetaType::fromType<SceneType::Enum>().id())
         return enumText<SceneType, SceneType::Enum>("Enum", value);
     if (type == QMetaType::fromType<Units::Type>().id())
@@ -293,9 +326,15 @@ Symbol TypeInfo::typeName(const QVariant& value)
     }
     if (!value.isValid())
         return Symbol();
-    if (QMetaType::isRegistered(value.userType()))
-        return Symbol(value.typeName());
-    throw Exception() << tag_unnown_type("Unknown type");
+    const int type = value.userType();
+    if (!QMetaType::isRegistered(type))
+        throw Exception() << tag_unknown_type("Unknown type");
+    // A writer asks for the names of the same few types again and again.
+    static auto* names = new QHash<int, Symbol>;
+    auto it = names->constFind(type);
+    if (it == names->constEnd())
+        it = names->insert(type, Symbol(value.typeName()));
+    return *it;
 }
 
 QString TypeInfo::toString(const QVariant& value)
@@ -310,6 +349,11 @@ QString TypeInfo::toExactString(const QVariant& value)
 
 QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)
 {
+    return fromString(typeName, QStringView(text));
+}
+
+QVariant TypeInfo::fromString(const Symbol& typeName, QStringView text)
+{
     if (typeName == pointFName())
         return readPointF(text);
     if (typeName == sizeFName())
@@ -319,11 +363,11 @@ QVariant TypeInfo::fromString(const Symbol& typeName, const QString& text)
     if (typeName == boolName())
         return readBool(text);
     if (typeName == stringName())
-        return QVariant(text);
+        return QVariant(text.toString());
     if (typeName == colorName())
         return readColor(text);
     if (typeName == iconName())
-        return QVariant(QIcon(text));
+        return QVariant(QIcon(text.toString()));
     if (typeName == sceneTypeName())
         return readEnum<SceneType, SceneType::Enum>("Enum", text);
     if (typeName == unitsTypeName())

@@ -13,9 +13,9 @@ namespace Kavoline {
 class TypeInfo
 {
 public:
-    // Throws Exception with tag_unnown_type for a type the meta-type system does not know.
+    // Throws Exception with tag_unknown_type for a type the meta-type system does not know.
     static Symbol typeName(const QVariant& value);
-    // Throws Exception with tag_unnown_type for a type the meta-type system does
+    // Throws Exception with tag_unknown_type for a type the meta-type system does
     // not know. Numbers keep six significant digits: the text is for people.
     static QString toString(const QVariant& value);
     // The same text, but every number (a double, or one in a point or a size)
@@ -25,6 +25,8 @@ public:
     // Throws Exception with tag_type_parse for a text that does not read as
     // the named type; an unknown type name gives an invalid QVariant.
     static QVariant fromString(const Symbol& typeName, const QString& text);
+    // The same for a text that is only looked at, as a reader holds it.
+    static QVariant fromString(const Symbol& typeName, QStringView text);
 };
 
 } // namespace Kavoline

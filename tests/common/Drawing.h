@@ -12,6 +12,7 @@
 #include "model/kavoline/constructions/PointOnLineConstruction.h"
 
 #include <QMap>
+#include <QMetaProperty>
 #include <QString>
 #include <QStringList>
 
@@ -179,6 +180,23 @@ inline QString idsOf(const QSet<Kavoline::Member*>& members)
         ids.append(idOf(member));
     std::sort(ids.begin(), ids.end());
     return ids.join(QLatin1Char(','));
+}
+
+// Reads every property of every attached object, and the positions and bound
+// parameters that are no properties, the way views do.
+inline void readEverything(const Kavoline::Document& document)
+{
+    for (const Kavoline::ModelObjectPtr& object : document.getObjects()) {
+        const QMetaObject* metaObject = object->metaObject();
+        for (int i = 0; i < metaObject->propertyCount(); ++i)
+            metaObject->property(i).read(object.get());
+        if (auto* element = qobject_cast<Kavoline::Element*>(object.get()))
+            element->getPos();
+        if (auto* line = qobject_cast<Kavoline::LinearElement*>(object.get())) {
+            line->getLowerBoundParameter();
+            line->getUpperBoundParameter();
+        }
+    }
 }
 
 // What undo and redo must restore: every attached point with its position and

@@ -50,14 +50,7 @@ public:
     void setNumber(double number) { setValue(Kavoline::Symbol("value"), number); }
 
     Probe* getTarget() const { return m_target.get(); }
-    void writeTarget(Probe* target)
-    {
-        if (Kavoline::Document* document = getDocument()) {
-            document->getDependencyGraph().removeDependency(m_target.get(), this);
-            document->getDependencyGraph().addDependency(target, this);
-        }
-        m_target = target;
-    }
+    void writeTarget(Probe* target) { writeReference(m_target, target); }
     void setTarget(Probe* target) { setValue(Kavoline::Symbol("target"), QVariant::fromValue(target)); }
 
     Probe* getPartner() const { return m_partner.get(); }

@@ -202,6 +202,7 @@ private Q_SLOTS:
 void TestConfig::initTestCase()
 {
     initResources();
+    MainFactory::registerConstructor(Symbol("Unmakeable"), []() -> QObject* { return nullptr; });
 }
 
 void TestConfig::builtInFileHoldsTheListedBundlesInOrder()
@@ -434,6 +435,9 @@ void TestConfig::readErrorsStopTheRead_data()
     QTest::newRow("construct of unknown class")
         << configFile("<construct class=\"NoSuchClass\" instance=\"x\"/>\n")
         << "Error reading file. Unknown class NoSuchClass";
+    QTest::newRow("construct of a class that makes nothing")
+        << configFile("<construct class=\"Unmakeable\" instance=\"x\"/>\n")
+        << "Error reading file. Unable to create class Unmakeable";
 }
 
 void TestConfig::readErrorsStopTheRead()

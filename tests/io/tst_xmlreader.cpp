@@ -10,6 +10,7 @@
 #include "model/kavoline/ModelData.h"
 #include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/Point.h"
+#include "util/Exception.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -61,6 +62,14 @@ public:
     }
     Joint* getPartner() const { return m_partner.get(); }
     void writePartner(Joint* partner) { m_partner = partner; }
+
+protected:
+    // A joint with this caption cannot be added: the add phase of a read fails on it.
+    void onAttached() override
+    {
+        if (m_caption == QLatin1String("cannot be added"))
+            throw Kavoline::Exception();
+    }
 
 private:
     QPointF m_pos;
@@ -428,6 +437,12 @@ void TestXMLReader::refusedFileChangesNothing_data()
                                            << QStringLiteral("Parse error: could not read corners at line 7");
     QTest::newRow("required list empty") << kavolineFile(patch(1, ""))
                                          << QStringLiteral("Parse error: could not read corners at line 8");
+
+    // A file that reads but whose objects cannot all be added: those added
+    // before the failure are taken out again.
+    QTest::newRow("object that cannot be added")
+        << kavolineFile(joint(1) + joint(2, "<caption type=\"string\">cannot be added</caption>\n") + joint(3))
+        << QStringLiteral("Error reading file.");
 
     // Dependency cycles.
     QTest::newRow("depends on itself") << kavolineFile(joint(1, jointRef("anchor", "1")))

@@ -73,17 +73,25 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override
+    qint64 writeData(const char* data, qint64 length) override
     {
+        ++m_writes;
         if (m_written + length > m_capacity)
             return -1;
         m_written += length;
+        m_bytes.append(data, length);
         return length;
     }
+
+public:
+    int writes() const { return m_writes; }
+    const QByteArray& bytes() const { return m_bytes; }
 
 private:
     qint64 m_capacity;
     qint64 m_written = 0;
+    int m_writes = 0;
+    QByteArray m_bytes;
 };
 
 } // namespace KavolineTest
@@ -222,6 +230,7 @@ private Q_SLOTS:
     void failingDeviceFailsTheWrite_data();
     void failingDeviceFailsTheWrite();
     void fileThatCouldNotBeReadBackFailsTheWrite();
+    void fileGoesToItsDeviceInLargePieces();
 };
 
 void TestXMLWriter::initTestCase()
@@ -493,6 +502,29 @@ void TestXMLWriter::failingDeviceFailsTheWrite()
         QVERIFY(device.open(QIODevice::WriteOnly));
     XMLWriter writer;
     QVERIFY(!writer.write(&device, &document));
+}
+
+// A device, a file on disk above all, is handed a document in a few large
+// pieces, not in the writer's many small ones.
+void TestXMLWriter::fileGoesToItsDeviceInLargePieces()
+{
+    Document document;
+    QList<ModelObjectPtr> points;
+    for (int i = 0; i < 2000; ++i) {
+        const auto point = document.getFactory().create<Point>();
+        point->setPos(QPointF(i, -i / 7.0));
+        points.append(point);
+    }
+    addInOneStep(document, points);
+    const QByteArray complete = written(document);
+
+    FullDevice device(complete.size());
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    XMLWriter writer;
+    QVERIFY(writer.write(&device, &document));
+    QCOMPARE(device.bytes(), complete);
+    QVERIFY2(device.writes() <= complete.size() / (32 * 1024) + 2,
+             qPrintable(QStringLiteral("%1 writes for %2 bytes").arg(device.writes()).arg(complete.size())));
 }
 
 // A file that no reader would accept is not reported as saved.

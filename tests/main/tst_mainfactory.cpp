@@ -1,4 +1,5 @@
 #include "common/DeathTest.h"
+#include "config/Config.h"
 #include "main/MainFactory.h"
 
 #include <QObject>
@@ -17,6 +18,25 @@ public:
 
 } // namespace
 
+namespace KavolineTest {
+
+// A class with a bundle of its own, made by name or with an id.
+class Configurable : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString flavour MEMBER m_flavour)
+
+public:
+    Configurable() = default;
+    explicit Configurable(const Symbol& id) { setObjectName(id.toString()); }
+
+    QString m_flavour = QStringLiteral("none");
+};
+
+} // namespace KavolineTest
+
+using KavolineTest::Configurable;
+
 class TestMainFactory : public QObject
 {
     Q_OBJECT
@@ -27,6 +47,8 @@ private Q_SLOTS:
     void laterRegistrationReplacesEarlier();
     void constructingAnUnknownNameStops();
     void constructsByClassWithId();
+    void constructAppliesTheBundles();
+    void constructorThatMakesNothingGivesNull();
 };
 
 void TestMainFactory::nothingIsRegisteredAtStart()
@@ -71,6 +93,25 @@ void TestMainFactory::constructsByClassWithId()
 {
     const std::unique_ptr<Identified> object(MainFactory::construct<Identified>("Save"));
     QCOMPARE(object->objectName(), QStringLiteral("Save"));
+}
+
+void TestMainFactory::constructAppliesTheBundles()
+{
+    Config* config = Config::instance();
+    config->addBundleProperty(Symbol("KavolineTest::Configurable"), Symbol("flavour"), QStringLiteral("class"));
+    config->addBundleProperty(Symbol("KavolineTest::Configurable:Save"), Symbol("flavour"), QStringLiteral("id"));
+    MainFactory::registerConstructor("Configurable", [] { return new Configurable; });
+
+    const std::unique_ptr<QObject> byName = MainFactory::construct("Configurable");
+    QCOMPARE(byName->property("flavour").toString(), QStringLiteral("class"));
+    const std::unique_ptr<Configurable> withId(MainFactory::construct<Configurable>("Save"));
+    QCOMPARE(withId->m_flavour, QStringLiteral("id"));
+}
+
+void TestMainFactory::constructorThatMakesNothingGivesNull()
+{
+    MainFactory::registerConstructor("Nothing", []() -> QObject* { return nullptr; });
+    QVERIFY(!MainFactory::construct("Nothing"));
 }
 
 QTEST_GUILESS_MAIN(TestMainFactory)

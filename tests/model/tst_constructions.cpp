@@ -34,7 +34,9 @@ private Q_SLOTS:
     void createPointAddsConstructionThenPoint();
     void removingALineRemovesThePointsBuiltOnIt();
     void removingAConstructedPointRemovesItsConstruction();
-    void readingAMovedConstructedBoundSwapsTheBounds();
+    void movedConstructedBoundSwapsTheBoundsInItsStep_data();
+    void movedConstructedBoundSwapsTheBoundsInItsStep();
+    void intersectionFollowsUndoWhileTheLinesDoNotCross();
 };
 
 void TestConstructions::initTestCase()
@@ -325,10 +327,20 @@ void TestConstructions::removingAConstructedPointRemovesItsConstruction()
     QVERIFY(construction->isAttached());
 }
 
-// A bound placed by a construction moves when its lines move; the bounds are
-// put back in order when its position is next read, inside the open step.
-void TestConstructions::readingAMovedConstructedBoundSwapsTheBounds()
+void TestConstructions::movedConstructedBoundSwapsTheBoundsInItsStep_data()
 {
+    QTest::addColumn<bool>("readDuringStep");
+    QTest::newRow("read during the step") << true;
+    QTest::newRow("not read until the step ends") << false;
+}
+
+// A bound placed by a construction moves when its lines move. The bounds are
+// put back in order in the step that moved the line, whether or not anything
+// read the bound's position meanwhile; after the step, reading changes nothing.
+void TestConstructions::movedConstructedBoundSwapsTheBoundsInItsStep()
+{
+    QFETCH(bool, readDuringStep);
+
     Drawing drawing;
     const MemberPtr member = drawing.member(QPointF(0, 0), QPointF(10, 0));
     const MemberPtr near = drawing.member(QPointF(2, -5), QPointF(2, 5));
@@ -340,23 +352,79 @@ void TestConstructions::readingAMovedConstructedBoundSwapsTheBounds()
         member->setUpperBound(upper.get());
     });
     QCOMPARE(member->getLowerBoundParameter(), 0.2);
+    const QUndoStack& history = drawing.document.getUndoStack();
+    const int steps = history.count();
     const auto before = drawingState(drawing.document);
 
     drawing.step("Move line", [&] {
         near->getStart()->setPos({9, -5});
         near->getEnd()->setPos({9, 5});
-        QCOMPARE(lower->getPos(), QPointF(9, 0));
+        if (readDuringStep)
+            QCOMPARE(lower->getPos(), QPointF(9, 0));
     });
+    QCOMPARE(history.count(), steps + 1);
+    QCOMPARE(drawing.lastStepChildren(),
+             QStringList({"set pos", "set pos", "set lastCrossing", "set upperBound", "set lowerBound"}));
     QCOMPARE(member->getLowerBound(), upper.get());
     QCOMPARE(member->getUpperBound(), lower.get());
-    QCOMPARE(drawing.lastStepChildren(), QStringList({"set pos", "set pos", "set upperBound", "set lowerBound"}));
     const auto after = drawingState(drawing.document);
 
+    const auto readingOpensNoStep = [&] {
+        readEverything(drawing.document);
+        QVERIFY(!drawing.document.isCommandOpen());
+        QCOMPARE(history.count(), steps + 1);
+    };
+    readingOpensNoStep();
     drawing.document.undo();
+    readingOpensNoStep();
     QCOMPARE(drawingState(drawing.document), before);
-    QVERIFY(!drawing.document.isCommandOpen());
+    QCOMPARE(member->getLowerBound(), lower.get());
     drawing.document.redo();
+    readingOpensNoStep();
     QCOMPARE(drawingState(drawing.document), after);
+
+    // A step that moves the line and is given up leaves the settled order.
+    drawing.document.beginCommand(QStringLiteral("Move line"));
+    near->getStart()->setPos({1, -5});
+    near->getEnd()->setPos({1, 5});
+    drawing.document.abortCommand();
+    readingOpensNoStep();
+    QCOMPARE(drawingState(drawing.document), after);
+}
+
+// While its lines do not cross, an intersection point stays at the last
+// crossing found; undo and redo bring that crossing back with the edits.
+void TestConstructions::intersectionFollowsUndoWhileTheLinesDoNotCross()
+{
+    Drawing drawing;
+    const MemberPtr first = drawing.member(QPointF(0, 0), QPointF(10, 0));
+    const MemberPtr second = drawing.member(QPointF(0, 5), QPointF(10, 5));
+    const PointPtr point = drawing.intersection(first.get(), second.get());
+    QCOMPARE(point->getPos(), QPointF(0, 0));
+    const auto parallel = drawingState(drawing.document);
+
+    drawing.step("Move", [&] { second->getEnd()->setPos({10, -5}); });
+    QCOMPARE(point->getPos(), QPointF(5, 0));
+    const auto crossing = drawingState(drawing.document);
+
+    drawing.document.undo();
+    QCOMPARE(point->getPos(), QPointF(0, 0));
+    // What a save would write.
+    QCOMPARE(point->getValue(Symbol("pos")).toPointF(), QPointF(0, 0));
+    QCOMPARE(drawingState(drawing.document), parallel);
+    drawing.document.redo();
+    QCOMPARE(drawingState(drawing.document), crossing);
+
+    // Parallel again: the point stays at (5, 0), through undo and redo.
+    drawing.step("Move", [&] { second->getEnd()->setPos({10, 5}); });
+    QCOMPARE(point->getPos(), QPointF(5, 0));
+    const auto parallelAgain = drawingState(drawing.document);
+    drawing.document.undo();
+    drawing.document.undo();
+    QCOMPARE(drawingState(drawing.document), parallel);
+    drawing.document.redo();
+    drawing.document.redo();
+    QCOMPARE(drawingState(drawing.document), parallelAgain);
     QVERIFY(!drawing.document.isCommandOpen());
 }
 

@@ -131,6 +131,8 @@ void TestDependencyGraph::pairWithUnattachedEndStaysInactiveUntilBothAttached()
     QCOMPARE(f.graph.countOf(target, dependent), -1);
     QVERIFY(f.graph.getDependents(target).isEmpty());
     QVERIFY(f.graph.getDependencies(dependent).isEmpty());
+    // Recorded all the same, as a reader checking a file's references sees it.
+    QCOMPARE(f.graph.getRecordedDependencies(dependent), Objects{target});
 
     // A further reference keeps the pair inactive.
     f.graph.addDependency(target, dependent);

@@ -3,12 +3,14 @@
 
 #include "model/Command.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -25,11 +27,13 @@ private Q_SLOTS:
     void undoAndRedoRevertAnOpenStepFirst();
     void replayingHistoryRecordsNothing();
     void readingTheOldValueMayRecordEdits();
+    void editStepIsRevertedUnlessCommitted();
     void titleAndFileName();
     void displayTitleFollowsCleanState();
     void clearUndoStackReleasesRemovedObjects();
     void destroyingWithOpenStepDeletesWithoutReverting();
     void objectsOutliveTheirDocumentSafely();
+    void closingReleasesEveryObjectFromTheFront();
     void droppedRedoBranchAndAbortedStepReleaseObjects();
     void objectCannotBeRevivedWhileDestroyed();
     void detachingAnUnknownObjectStopsTheProgram();
@@ -217,6 +221,44 @@ void TestDocument::readingTheOldValueMayRecordEdits()
     QCOMPARE(snapshot(document), before);
 }
 
+void TestDocument::editStepIsRevertedUnlessCommitted()
+{
+    Document document;
+    ProbePtr probe = addProbe(document, 1);
+    QUndoStack& stack = document.getUndoStack();
+    const int steps = stack.count();
+    const auto unchanged = [&] {
+        QCOMPARE(probe->getNumber(), 1.0);
+        QVERIFY(!document.isCommandOpen());
+        QCOMPARE(stack.count(), steps);
+    };
+
+    try {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(2);
+        throw std::runtime_error("the edit failed half way");
+    } catch (const std::runtime_error&) {
+    }
+    unchanged();
+
+    {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(3);
+        // Left without committing.
+    }
+    unchanged();
+
+    {
+        EditStep step(&document, QStringLiteral("Move"));
+        probe->setNumber(4);
+        step.commit();
+    }
+    QCOMPARE(probe->getNumber(), 4.0);
+    QVERIFY(!document.isCommandOpen());
+    QCOMPARE(stack.count(), steps + 1);
+    QCOMPARE(stack.text(steps), QStringLiteral("Move"));
+}
+
 void TestDocument::titleAndFileName()
 {
     Document document;
@@ -305,6 +347,61 @@ void TestDocument::objectsOutliveTheirDocumentSafely()
     kept->setNumber(5);
     QCOMPARE(kept->getNumber(), 5.0);
     QCOMPARE(kept->getTarget(), target.get());
+}
+
+namespace {
+
+// Notes the children that leave an object, in order.
+class ChildWatch : public QObject
+{
+public:
+    explicit ChildWatch(QObject* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildRemoved)
+            removed.append(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    QObjectList removed;
+};
+
+} // namespace
+
+// Closing costs the same for each object whatever the references among them:
+// every object leaves the document's child list from its front. Here, as
+// members hold their points, each object of the second half holds one of the
+// first half alive past its turn.
+void TestDocument::closingReleasesEveryObjectFromTheFront()
+{
+    auto document = std::make_unique<Document>();
+    QList<QPointer<Probe>> watched;
+    {
+        QList<ProbePtr> targets;
+        for (int i = 0; i < 50; ++i)
+            targets.append(addProbe(*document));
+        for (const ProbePtr& target : std::as_const(targets)) {
+            ProbePtr dependent = addProbe(*document);
+            dependent->setTarget(target.get());
+            document->endCommand();
+            watched << target.get() << dependent.get();
+        }
+    }
+    document->clearUndoStack();
+    const QObjectList children = document->children();
+    ChildWatch watch(document.get());
+
+    document.reset();
+    // As places in the child list: the objects are gone.
+    QList<qsizetype> order;
+    QList<qsizetype> frontToBack;
+    for (qsizetype i = 0; i < watch.removed.size(); ++i) {
+        order.append(children.indexOf(watch.removed.at(i)));
+        frontToBack.append(i);
+    }
+    QCOMPARE(order.size(), children.size());
+    QCOMPARE(order, frontToBack);
+    for (const QPointer<Probe>& probe : watched)
+        QVERIFY(!probe);
 }
 
 void TestDocument::droppedRedoBranchAndAbortedStepReleaseObjects()

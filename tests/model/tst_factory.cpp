@@ -231,11 +231,13 @@ void TestFactory::convertersMatchTheExactPointerType()
     QCOMPARE(none.metaType(), QMetaType::fromType<Grid*>());
     QCOMPARE(convertFromVariant<Grid>(none), nullptr);
 
-    const QList<ModelObject*> objects{grid.get(), nullptr};
+    const QList<ModelObject*> objects{grid.get(), grid.get()};
     const QVariant list = convertListToVariant<Grid>(objects);
     QCOMPARE(list.metaType(), QMetaType::fromType<QList<Grid*>>());
     QCOMPARE(convertListFromVariant<Grid>(list), objects);
     QVERIFY(convertListFromVariant<Element>(list).isEmpty());
+    // A list of references names objects only.
+    QVERIFY(!convertListToVariant<Grid>({grid.get(), nullptr}).isValid());
 }
 
 // A document file may name an object of another class where a reference is

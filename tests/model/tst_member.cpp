@@ -25,8 +25,10 @@ private Q_SLOTS:
     void memberFromStartAndEndIsASegment();
     void writersMoveBoundsWithTheirEnds_data();
     void writersMoveBoundsWithTheirEnds();
+    void undoingAnEndChangeRestoresBothBounds_data();
+    void undoingAnEndChangeRestoresBothBounds();
     void settingTheSameStartChangesNothing();
-    void pointSetsFollowTheWritersStepByStep();
+    void pointsListMembersWhileTheyMeetThem();
     void detachedMembersLeaveThePointSets();
     void boundParametersOfAMemberWithOneEnd();
     void coincidentEndsGiveFiniteParameters();
@@ -79,7 +81,8 @@ void TestMember::memberFromStartAndEndIsASegment()
 // Each row moves one end of a member to a new point. `bound` says where the
 // bound on that side was before ("own": at the moved end, "other": at another
 // point, "none": cleared); `after` and `afterUndo` say where it is after the
-// change and after undoing it ("new": at the new end point).
+// change and after undoing it ("new": at the new end point). Undo restores
+// the member exactly: a ray stays a ray.
 void TestMember::writersMoveBoundsWithTheirEnds_data()
 {
     QTest::addColumn<bool>("changeStart");
@@ -88,10 +91,10 @@ void TestMember::writersMoveBoundsWithTheirEnds_data()
     QTest::addColumn<QString>("afterUndo");
     QTest::newRow("start bound at the start follows it") << true << "own" << "new" << "own";
     QTest::newRow("start bound elsewhere stays") << true << "other" << "other" << "other";
-    QTest::newRow("start side without bound is bounded at both") << true << "none" << "new" << "own";
+    QTest::newRow("start side without bound is bounded at the new start") << true << "none" << "new" << "none";
     QTest::newRow("end bound at the end follows it") << false << "own" << "new" << "own";
     QTest::newRow("end bound elsewhere stays") << false << "other" << "other" << "other";
-    QTest::newRow("end side without bound is bounded at both") << false << "none" << "new" << "own";
+    QTest::newRow("end side without bound is bounded at the new end") << false << "none" << "new" << "none";
 }
 
 void TestMember::writersMoveBoundsWithTheirEnds()
@@ -140,10 +143,56 @@ void TestMember::writersMoveBoundsWithTheirEnds()
     drawing.document.undo();
     QCOMPARE(boundOnSide(), named(afterUndo));
     QCOMPARE(changeStart ? member->getStart() : member->getEnd(), own);
-    if (bound != "none")
-        QCOMPARE(drawingState(drawing.document), before);
+    QCOMPARE(drawingState(drawing.document), before);
     drawing.document.redo();
     QCOMPARE(drawingState(drawing.document), changed);
+}
+
+// Merging or splitting points moves the ends of lines without ends and of
+// members whose bounds were swapped; undo gives each back exactly as it was.
+void TestMember::undoingAnEndChangeRestoresBothBounds_data()
+{
+    QTest::addColumn<bool>("changeStart");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("infinite line, new start") << true << "none" << "none";
+    QTest::newRow("infinite line, new end") << false << "none" << "none";
+    QTest::newRow("ray, new start") << true << "none" << "end";
+    QTest::newRow("swapped bounds, new start") << true << "end" << "start";
+    QTest::newRow("swapped bounds, new end") << false << "end" << "start";
+}
+
+void TestMember::undoingAnEndChangeRestoresBothBounds()
+{
+    QFETCH(bool, changeStart);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+
+    Drawing drawing;
+    const PointPtr start = drawing.point({0, 0});
+    const PointPtr end = drawing.point({10, 0});
+    const PointPtr next = drawing.point({0, 5});
+    const MemberPtr member = drawing.member(start.get(), end.get());
+    const auto named = [&](const QString& name) -> Point* {
+        return name == "start" ? start.get() : name == "end" ? end.get() : nullptr;
+    };
+    drawing.step("Bounds", [&] {
+        member->setLowerBound(named(lower));
+        member->setUpperBound(named(upper));
+    });
+    const auto before = drawingState(drawing.document);
+
+    drawing.step("Merge points", [&] { changeStart ? member->setStart(next.get()) : member->setEnd(next.get()); });
+    QCOMPARE(drawing.lastStepChildren(), QStringList({changeStart ? "set start" : "set end"}));
+    const auto after = drawingState(drawing.document);
+    QVERIFY(after != before);
+
+    drawing.document.undo();
+    QCOMPARE(drawingState(drawing.document), before);
+    QCOMPARE(member->getLowerBound(), named(lower));
+    QCOMPARE(member->getUpperBound(), named(upper));
+    drawing.document.redo();
+    QCOMPARE(drawingState(drawing.document), after);
 }
 
 void TestMember::settingTheSameStartChangesNothing()
@@ -157,9 +206,11 @@ void TestMember::settingTheSameStartChangesNothing()
     QCOMPARE(p->getMembers().size(), 1);
 }
 
-// The writers update the sets change by change; they are never recomputed
-// from the member's ends.
-void TestMember::pointSetsFollowTheWritersStepByStep()
+// A point lists a member once however it meets it, and keeps it while the
+// member still meets it in some way: moving one end of a member whose two
+// ends are one point leaves the member at that point. Undo gives back the
+// lists as they were.
+void TestMember::pointsListMembersWhileTheyMeetThem()
 {
     Drawing drawing;
     const PointPtr p = drawing.point({0, 0});
@@ -167,14 +218,23 @@ void TestMember::pointSetsFollowTheWritersStepByStep()
     const MemberPtr member = drawing.member(p.get(), p.get());
     QCOMPARE(p->getMembers(), QSet<Member*>({member.get()}));
     QVERIFY(p->isLowerBoundOf(member.get()) && p->isUpperBoundOf(member.get()));
+    const auto before = drawingState(drawing.document);
 
     drawing.step("Move start", [&] { member->setStart(r.get()); });
     QCOMPARE(member->getEnd(), p.get());
-    QVERIFY(!p->getMembers().contains(member.get()));
+    QCOMPARE(p->getMembers(), QSet<Member*>({member.get()}));
     QCOMPARE(r->getMembers(), QSet<Member*>({member.get()}));
     // Both bounds were at the old start; the new start takes the lower one.
     QCOMPARE(member->getLowerBound(), r.get());
     QCOMPARE(member->getUpperBound(), nullptr);
+    QVERIFY(!p->isBoundOf(member.get()));
+    const auto after = drawingState(drawing.document);
+
+    drawing.document.undo();
+    QCOMPARE(drawingState(drawing.document), before);
+    QVERIFY(r->getMembers().isEmpty());
+    drawing.document.redo();
+    QCOMPARE(drawingState(drawing.document), after);
 }
 
 void TestMember::detachedMembersLeaveThePointSets()

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void membershipCallsAreIdempotent();
     void attachedDuringNotifications();
     void neverAddedObjectDiesWithItsLastPointer();
+    void referenceWriterMovesItsDependencyPair();
     void removeWithDependentsRemovesFarEndFirst();
     void removeWithDependentsEndsOnCycles();
     void converters();
@@ -164,6 +165,38 @@ void TestModelObject::neverAddedObjectDiesWithItsLastPointer()
     loose.reset();
     QVERIFY(!watched);
     QCOMPARE(document.getDependencyGraph().countOf(target.get(), address), 0);
+}
+
+void TestModelObject::referenceWriterMovesItsDependencyPair()
+{
+    Document document;
+    const DependencyGraph& graph = document.getDependencyGraph();
+    ProbePtr first = addProbe(document);
+    ProbePtr second = addProbe(document);
+    ProbePtr dependent = addProbe(document);
+
+    dependent->setTarget(first.get());
+    document.endCommand();
+    QCOMPARE(graph.countOf(first.get(), dependent.get()), 1);
+    dependent->setTarget(second.get());
+    document.endCommand();
+    QCOMPARE(graph.countOf(first.get(), dependent.get()), 0);
+    QCOMPARE(graph.countOf(second.get(), dependent.get()), 1);
+    document.getUndoStack().undo();
+    QCOMPARE(graph.countOf(first.get(), dependent.get()), 1);
+    QCOMPARE(graph.countOf(second.get(), dependent.get()), 0);
+
+    // An old target that only the reference held goes with its pair.
+    ProbePtr loose = makeProbe(document);
+    ProbePtr held = makeProbe(document);
+    loose->setTarget(held.get());
+    const QPointer<Probe> watched(held.get());
+    Probe* const address = held.get();
+    held.reset();
+    loose->setTarget(first.get());
+    QVERIFY(!watched);
+    QCOMPARE(graph.countOf(address, loose.get()), 0);
+    QCOMPARE(graph.countOf(first.get(), loose.get()), -1);
 }
 
 void TestModelObject::removeWithDependentsRemovesFarEndFirst()

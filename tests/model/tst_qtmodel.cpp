@@ -1,3 +1,4 @@
+#include "common/DeathTest.h"
 #include "common/Drawing.h"
 #include "common/Probe.h"
 
@@ -8,6 +9,7 @@
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/NewDocument.h"
+#include "model/qtmodel/ModelCellID.h"
 #include "model/qtmodel/QtModelItemAdapter.h"
 #include "model/qtmodel/QtModelTableAdapter.h"
 
@@ -45,6 +47,24 @@ private:
 };
 
 using TaggedPtr = boost::intrusive_ptr<Tagged>;
+
+// A row of a long list: nothing but its tag.
+class Row : public ModelObject
+{
+    Q_OBJECT
+
+public:
+    explicit Row(QObject* parent)
+        : ModelObject(parent)
+    {
+    }
+
+    Symbol getTypeName() const override { return m_tag; }
+    void setTag(const QString& tag) { m_tag = Symbol(tag); }
+
+private:
+    Symbol m_tag;
+};
 
 // An object with a property whose value has no text form.
 class Opaque : public ModelObject
@@ -134,6 +154,7 @@ private Q_SLOTS:
     void tableListsANewDocumentInOrderOfAddition();
     void tableRemovalFillsTheGapWithTheLastRow_data();
     void tableRemovalFillsTheGapWithTheLastRow();
+    void tableRemovesThousandsOfRowsInOneStep();
     void tableRefreshesEachDependentMeasureOnce_data();
     void tableRefreshesEachDependentMeasureOnce();
     void tableShowsThePositionOfAPoint();
@@ -144,6 +165,9 @@ private Q_SLOTS:
     void itemHasNoRowsOnceTheObjectIsDestroyed();
     void itemShowsAValueWithoutTextFormEmpty();
     void itemWithoutObject();
+
+    void cellOfAnObjectAndOfItsProperties();
+    void cellLimitsStopTheProgram();
 };
 
 void TestQtModel::initTestCase()
@@ -244,6 +268,50 @@ void TestQtModel::tableRemovalFillsTheGapWithTheLastRow()
     QCOMPARE(moved.count(), 0);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.at(0).at(1).toInt(), 4);
+}
+
+// Each removal costs the same however long the list: a step that removes
+// thousands of objects from the front of the list is quick.
+void TestQtModel::tableRemovesThousandsOfRowsInOneStep()
+{
+    constexpr int count = 40000;
+    Document document;
+    QtModelTableAdapter* model = document.getTableModel();
+    QList<boost::intrusive_ptr<Row>> objects;
+    document.beginCommand(QStringLiteral("Add"));
+    for (int i = 0; i < count; ++i) {
+        objects.append(document.getFactory().create<Row>());
+        objects.last()->setTag(QStringLiteral("p%1").arg(i));
+        objects.last()->addToDocument();
+    }
+    document.endCommand();
+
+    // Every object but each third one, first to last; each gap is filled by
+    // the last row.
+    QStringList expected = typeColumn(*model);
+    QHash<QString, qsizetype> rowOf;
+    for (qsizetype row = 0; row < expected.size(); ++row)
+        rowOf.insert(expected.at(row), row);
+    document.beginCommand(QStringLiteral("Delete"));
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 2)
+            continue;
+        objects.at(i)->removeFromDocument();
+        const qsizetype row = rowOf.take(QStringLiteral("p%1").arg(i));
+        if (row != expected.size() - 1) {
+            expected[row] = expected.constLast();
+            rowOf[expected.at(row)] = row;
+        }
+        expected.removeLast();
+    }
+    document.endCommand();
+    QCOMPARE(model->rowCount(), count / 3);
+    QCOMPARE(typeColumn(*model), expected);
+
+    document.undo();
+    QCOMPARE(model->rowCount(), count);
+    document.redo();
+    QCOMPARE(typeColumn(*model), expected);
 }
 
 void TestQtModel::tableRefreshesEachDependentMeasureOnce_data()
@@ -472,6 +540,52 @@ void TestQtModel::itemWithoutObject()
     model.setObject(document.getFirstObjectOfType<Grid>());
     QCOMPARE(reset.count(), 1);
     QCOMPARE(model.rowCount(), Grid::staticMetaObject.propertyCount());
+}
+
+void TestQtModel::cellOfAnObjectAndOfItsProperties()
+{
+    Document document;
+    const ModelCellID goneCell(makeProbe(document).get(), ModelCellID::TypeAspect);
+    QVERIFY(!goneCell.getObject());
+    QVERIFY(!goneCell.data().isValid());
+
+    const ProbePtr probe = makeProbe(document, 2.5);
+    const QMetaObject* metaObject = probe->metaObject();
+    const int value = metaObject->indexOfProperty("value");
+
+    const ModelCellID itself(probe.get(), ModelCellID::TypeAspect);
+    QVERIFY(itself.isObjectCell());
+    QCOMPARE(itself.getObject(), probe.get());
+    QCOMPARE(itself.getPropertyIndex(), -1);
+    QVERIFY(!itself.getProperty().isValid());
+    QCOMPARE(itself.data().toString(), QStringLiteral("Probe"));
+    QCOMPARE(ModelCellID(probe.get(), ModelCellID::NameAspect).data().toString(), QString());
+    QCOMPARE(ModelCellID(probe.get(), ModelCellID::ValueAspect).data().toString(), QString());
+    QCOMPARE(itself.key(), quint64(probe->getId()) << 16 | 0xFF << 8);
+    QVERIFY(ModelCellID(probe.get(), QMetaProperty(), ModelCellID::TypeAspect) == itself);
+    QVERIFY(ModelCellID(probe.get(), -1, ModelCellID::TypeAspect) == itself);
+
+    const ModelCellID byProperty(probe.get(), metaObject->property(value), ModelCellID::ValueAspect);
+    QVERIFY(!byProperty.isObjectCell());
+    QCOMPARE(byProperty.getPropertyIndex(), value);
+    QCOMPARE(byProperty.getAspect(), ModelCellID::ValueAspect);
+    QCOMPARE(QString(byProperty.getProperty().name()), QStringLiteral("value"));
+    QCOMPARE(byProperty.data(), QVariant(2.5));
+    QCOMPARE(byProperty.key(), quint64(probe->getId()) << 16 | quint64(value) << 8 | 2);
+    QVERIFY(ModelCellID(probe.get(), value, ModelCellID::ValueAspect) == byProperty);
+    QCOMPARE(ModelCellID(probe.get(), value, ModelCellID::TypeAspect).data().toString(), QStringLiteral("double"));
+    QCOMPARE(ModelCellID(probe.get(), value, ModelCellID::NameAspect).data().toString(), QStringLiteral("value"));
+}
+
+void TestQtModel::cellLimitsStopTheProgram()
+{
+    Document document;
+    const ProbePtr probe = makeProbe(document);
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(nullptr, ModelCellID::TypeAspect), "object");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 0xFF, ModelCellID::TypeAspect), "propertyIndex < 0xFF");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(0xFF)), "intAspect < 0xFF");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(7)).data(), "false");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 1, ModelCellID::Aspect(7)).data(), "false");
 }
 
 QTEST_MAIN(TestQtModel)

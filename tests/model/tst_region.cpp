@@ -6,6 +6,7 @@
 #include "model/kavoline/Label.h"
 #include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/Region.h"
+#include "util/TypeInfo.h"
 
 #include <QTest>
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void faceMustEncloseSomething();
     void removingAPointRemovesTheRegionAndItsLabel();
     void attachedRegionsOnlyAreListed();
+    void aListOfPointsNeverHoldsANull();
 };
 
 void TestRegion::initTestCase()
@@ -195,6 +197,31 @@ void TestRegion::attachedRegionsOnlyAreListed()
     QVERIFY(t.drawing.document.getObjectsOfType<Region>().isEmpty());
     QCOMPARE(t.drawing.document.getObjectsOfType<Point>().size(), 4);
     QCOMPARE(t.drawing.document.getObjectsOfType<Element>().size(), 4);
+}
+
+// A null among the points is refused wherever a list is converted or set,
+// so that the list can always be written as ids.
+void TestRegion::aListOfPointsNeverHoldsANull()
+{
+    Triangle t;
+    const RegionPtr region = t.drawing.region({t.p1.get(), t.p2.get(), t.p3.get()});
+    const QList<Point*> points{t.p1.get(), t.p2.get(), t.p3.get()};
+    const QList<Point*> withNull{t.p1.get(), nullptr, t.p3.get()};
+
+    t.drawing.step("Change", [&] { region->setPoints(withNull); });
+    QVERIFY(t.drawing.lastStepChildren().isEmpty());
+    region->setProperty("points", QVariant::fromValue(withNull));
+    QCOMPARE(region->getPoints(), points);
+    QVERIFY(!ModelObject::objectListToVariant(Symbol("QList<Kavoline::Point*>"),
+                                              {t.p1.get(), nullptr, t.p3.get()})
+                 .isValid());
+    QCOMPARE(TypeInfo::toString(region->getValue(Symbol("points"))),
+             QStringLiteral("%1,%2,%3").arg(t.p1->getId()).arg(t.p2->getId()).arg(t.p3->getId()));
+
+    // Unattached, the same.
+    const RegionPtr loose = t.drawing.document.getFactory().create<Region>();
+    loose->setPoints(withNull);
+    QVERIFY(loose->getPoints().isEmpty());
 }
 
 QTEST_MAIN(TestRegion)

@@ -325,6 +325,9 @@ void TestUnits::anyTextIsAnsweredWithoutThrowing_data()
     QTest::newRow("long run of digits and letters") << QByteArray("5").repeated(5000) + QByteArray("x").repeated(5000);
     QTest::newRow("long alternation") << QByteArray("5 ft ").repeated(2000);
     QTest::newRow("many zeros after the point") << "0." + QByteArray("0").repeated(5000) + "1 ft";
+    // Answered at once: a number matches one way only.
+    QTest::newRow("100,000 digits after a unit") << "1 ft " + QByteArray("7").repeated(100000);
+    QTest::newRow("100,000 digits after a point") << "1 ft ." + QByteArray("7").repeated(100000) + "+";
 }
 
 // Whatever the text, the parsers give a result or nothing: a finite number

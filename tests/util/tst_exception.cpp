@@ -81,16 +81,16 @@ void TestException::carriesOnlyTheTagsGiven()
         QCOMPARE(*type, std::string("double"));
         QVERIFY(!boost::get_error_info<tag_xml_line>(exception));
         QVERIFY(!boost::get_error_info<tag_xml_column>(exception));
-        QVERIFY(!boost::get_error_info<tag_unnown_type>(exception));
+        QVERIFY(!boost::get_error_info<tag_unknown_type>(exception));
     }
 }
 
 void TestException::copiesKeepTheInformation()
 {
     Exception original;
-    original << tag_unnown_type("Unknown type") << tag_xml_line(7) << tag_xml_column(3);
+    original << tag_unknown_type("Unknown type") << tag_xml_line(7) << tag_xml_column(3);
     const Exception copy(original);
-    QCOMPARE(*boost::get_error_info<tag_unnown_type>(copy), std::string("Unknown type"));
+    QCOMPARE(*boost::get_error_info<tag_unknown_type>(copy), std::string("Unknown type"));
     QCOMPARE(*boost::get_error_info<tag_xml_line>(copy), qint64(7));
     QCOMPARE(*boost::get_error_info<tag_xml_column>(copy), qint64(3));
 }

@@ -1,3 +1,4 @@
+#include "common/AllocationCounter.h"
 #include "common/DeathTest.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/SceneType.h"
@@ -14,6 +15,7 @@
 
 #include <boost/exception/get_error_info.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace Kavoline {
@@ -96,6 +98,8 @@ private Q_SLOTS:
 
     void fromString_data();
     void fromString();
+    void numbersReadAsQtReadsThem_data();
+    void numbersReadAsQtReadsThem();
     void iconFromPath();
     void colorComponentOutOfRangeIsNoError();
 
@@ -241,6 +245,36 @@ void TestTypeInfo::fromString()
     QCOMPARE(result, value);
 }
 
+// Every number text gives the double Qt gives for it, to the last bit, or is
+// refused where Qt refuses it or gives no finite number.
+void TestTypeInfo::numbersReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    const char* texts[] = {"0", "-0", "1", "-1", "0.1", ".5", "5.", "-.5", "1e3", "1E3", "1e-3", "-1.5e+3", "+2",
+                           " 3", "4 ", "1e", "e1", "--1", "1-", "1.2.3", "0.30000000000000004",
+                           "2.2250738585072014e-308", "4.9e-324", "1e-400", "1e400", "1.7976931348623157e308",
+                           "123456789012345678901234567890", "0.000000000000000000000000000001234567890123456789",
+                           "3.14159265358979323846264338327950288419716939937510582097494459230781640628",
+                           "inf", "nan", "0x10", "1,5", "", "\u0661"};
+    for (const char* text : texts)
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+void TestTypeInfo::numbersReadAsQtReadsThem()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    const bool readable = ok && std::isfinite(expected);
+    const auto thrown = thrownBy([&] {
+        const QVariant value = TypeInfo::fromString(Symbol("double"), text);
+        QVERIFY(readable);
+        QCOMPARE(std::signbit(value.toDouble()), std::signbit(expected));
+        QCOMPARE(value.toDouble(), expected);
+    });
+    QCOMPARE(thrown.has_value(), !readable);
+}
+
 void TestTypeInfo::iconFromPath()
 {
     const QVariant result = TypeInfo::fromString(Symbol("icon"), QStringLiteral(":/no/such/image.png"));
@@ -289,6 +323,11 @@ void TestTypeInfo::unreadableTextThrows_data()
     QTest::newRow("color empty part") << "color" << "1,,3" << "QColor";
     QTest::newRow("color fraction") << "color" << "1.5,2,3" << "QColor";
     QTest::newRow("color alpha letter") << "color" << "1,2,3,x" << "QColor";
+    // A text of millions of parts is refused before it is split.
+    const QString manyParts = QStringLiteral("1,").repeated(2'600'000) + QStringLiteral("1");
+    QTest::newRow("point of millions of parts") << "pointF" << manyParts << "QPointF";
+    QTest::newRow("size of millions of parts") << "sizeF" << manyParts << "QSizeF";
+    QTest::newRow("color of millions of parts") << "color" << manyParts << "color";
 }
 
 void TestTypeInfo::unreadableTextThrows()
@@ -296,14 +335,27 @@ void TestTypeInfo::unreadableTextThrows()
     QFETCH(QString, type);
     QFETCH(QString, text);
     QFETCH(QString, parseTag);
-    const std::optional<Exception> exception = thrownBy([&] { TypeInfo::fromString(Symbol(type), text); });
+    const Symbol typeName(type);
+    size_t allocated = 0;
+    const std::optional<Exception> exception = thrownBy([&] {
+        const KavolineTest::AllocationCounter counter;
+        try {
+            TypeInfo::fromString(typeName, text);
+        } catch (...) {
+            allocated = counter.bytes();
+            throw;
+        }
+    });
     QVERIFY2(exception, "no exception");
+    // Refusing a text takes memory for the error, not for the text's parts.
+    if (KavolineTest::AllocationCounter::available())
+        QVERIFY2(allocated < 64 * 1024, qPrintable(QStringLiteral("%1 bytes allocated").arg(allocated)));
     const std::string* tag = boost::get_error_info<tag_type_parse>(*exception);
     QVERIFY(tag);
     QCOMPARE(QString::fromStdString(*tag), parseTag);
     // The readers add the position; the parser adds nothing else.
     QVERIFY(!boost::get_error_info<tag_xml_line>(*exception));
-    QVERIFY(!boost::get_error_info<tag_unnown_type>(*exception));
+    QVERIFY(!boost::get_error_info<tag_unknown_type>(*exception));
 }
 
 void TestTypeInfo::writtenTextReadsBack_data()
@@ -349,7 +401,7 @@ void TestTypeInfo::valueWithoutTextForm()
 {
     const std::optional<Exception> invalid = thrownBy([] { TypeInfo::toString(QVariant()); });
     QVERIFY(invalid);
-    QCOMPARE(*boost::get_error_info<tag_unnown_type>(*invalid), std::string("Cannot serialize this type to a string"));
+    QCOMPARE(*boost::get_error_info<tag_unknown_type>(*invalid), std::string("Cannot serialize this type to a string"));
     // A registered type that is no model object is a caller's mistake.
     KAVOLINE_EXPECT_ASSERTION(TypeInfo::toString(QVariant(7)), "g_fromVariantConverters.contains(variant.userType())");
 }

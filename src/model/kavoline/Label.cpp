@@ -71,17 +71,13 @@ void Label::writeSubject(Element* subject)
 {
     // Held until the end: the label may be the old subject's last holder.
     const boost::intrusive_ptr<Element> oldHold = m_subjectHold;
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_subject, this);
+    moveDependency(m_subject, subject);
     if (m_subject)
         m_subject->m_label = nullptr;
     m_subject = subject;
     m_subjectHold = subject != this ? subject : nullptr;
     if (subject)
         subject->m_label = this;
-    if (document)
-        document->getDependencyGraph().addDependency(subject, this);
 }
 
 void Label::setText(const QString& text)

@@ -56,12 +56,7 @@ void Load::setPoint(Point* point)
 // The load depends on its point; the point does not list its loads.
 void Load::writePoint(Point* point)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_point.get(), this);
-    m_point = point;
-    if (document)
-        document->getDependencyGraph().addDependency(point, this);
+    writeReference(m_point, point);
 }
 
 void Load::setVector(const QPointF& vector)

@@ -43,18 +43,11 @@ void Measure::setSubject(LinearElement* subject)
 
 void Measure::writeSubject(LinearElement* subject)
 {
-    // Held until the end: the measure may be the old subject's last holder.
-    const boost::intrusive_ptr<LinearElement> oldSubject = m_subject;
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(oldSubject.get(), this);
+    const boost::intrusive_ptr<LinearElement> oldSubject = writeReference(m_subject, subject);
     if (oldSubject)
         oldSubject->m_measure = nullptr;
-    m_subject = subject;
     if (subject)
         subject->m_measure = this;
-    if (document)
-        document->getDependencyGraph().addDependency(subject, this);
 }
 
 double Measure::getValue() const

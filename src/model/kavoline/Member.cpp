@@ -12,12 +12,6 @@ namespace Kavoline {
 
 namespace {
 
-DependencyGraph* dependencyGraphOf(const ModelObject* object)
-{
-    Document* document = object->getDocument();
-    return document ? &document->getDependencyGraph() : nullptr;
-}
-
 QList<ModelObject*> onlyPoint(Point* point)
 {
     if (!point)
@@ -68,24 +62,17 @@ void Member::writeStart(Point* point)
 {
     if (point == m_start.get())
         return;
-    // Held until the end: the member may be the old point's last holder.
-    const PointPtr oldStart = m_start;
-    DependencyGraph* graph = dependencyGraphOf(this);
-    if (graph)
-        graph->removeDependency(oldStart.get(), this);
+    const PointPtr oldStart = writeReference(m_start, point);
     if (oldStart)
-        oldStart->m_members.remove(this);
+        oldStart->removeLink(this, Point::Link::Start);
     if (m_lowerBound.data() == oldStart.get())
         writeLowerBound(nullptr);
     if (m_upperBound.data() == oldStart.get())
         writeUpperBound(nullptr);
-    m_start = point;
     if (point)
-        point->m_members.insert(this);
+        point->addLink(this, Point::Link::Start);
     if (!m_lowerBound)
         writeLowerBound(point);
-    if (graph)
-        graph->addDependency(point, this);
 }
 
 void Member::setEnd(Point* point)
@@ -98,23 +85,17 @@ void Member::writeEnd(Point* point)
 {
     if (point == m_end.get())
         return;
-    const PointPtr oldEnd = m_end;
-    DependencyGraph* graph = dependencyGraphOf(this);
-    if (graph)
-        graph->removeDependency(oldEnd.get(), this);
+    const PointPtr oldEnd = writeReference(m_end, point);
     if (oldEnd)
-        oldEnd->m_members.remove(this);
+        oldEnd->removeLink(this, Point::Link::End);
     if (m_upperBound.data() == oldEnd.get())
         writeUpperBound(nullptr);
     if (m_lowerBound.data() == oldEnd.get())
         writeLowerBound(nullptr);
-    m_end = point;
     if (point)
-        point->m_members.insert(this);
+        point->addLink(this, Point::Link::End);
     if (!m_upperBound)
         writeUpperBound(point);
-    if (graph)
-        graph->addDependency(point, this);
 }
 
 void Member::setLowerBound(Point* point)
@@ -126,10 +107,10 @@ void Member::setLowerBound(Point* point)
 void Member::writeLowerBound(Point* point)
 {
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.remove(this);
+        m_lowerBound->removeLink(this, Point::Link::LowerBound);
     m_lowerBound = point;
     if (point)
-        point->m_lowerBoundOf.insert(this);
+        point->addLink(this, Point::Link::LowerBound);
 }
 
 void Member::clearLowerBound()
@@ -146,10 +127,10 @@ void Member::setUpperBound(Point* point)
 void Member::writeUpperBound(Point* point)
 {
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.remove(this);
+        m_upperBound->removeLink(this, Point::Link::UpperBound);
     m_upperBound = point;
     if (point)
-        point->m_upperBoundOf.insert(this);
+        point->addLink(this, Point::Link::UpperBound);
 }
 
 void Member::clearUpperBound()
@@ -210,11 +191,24 @@ Interval Member::getParameterInterval() const
     return Interval(getLowerBoundParameter(), getUpperBoundParameter());
 }
 
+QList<Symbol> Member::coupledProperties(const Symbol& name) const
+{
+    static const Symbol start("start");
+    static const Symbol end("end");
+    static const Symbol lowerBound("lowerBound");
+    static const Symbol upperBound("upperBound");
+    // The end writers move, clear and fill the bounds.
+    if (name == start || name == end)
+        return {lowerBound, upperBound};
+    return {};
+}
+
 void Member::normalizeBounds()
 {
     // Reading a constructed bound's position can move it and come back here
-    // through that point; the outer call compares the settled positions.
-    if (m_normalizing || !m_lowerBound || !m_upperBound)
+    // through that point; the outer call compares the settled positions. The
+    // order is put right only where the swap can be recorded.
+    if (m_normalizing || !m_lowerBound || !m_upperBound || !maySettle())
         return;
     ScopedAssignment normalizing(m_normalizing, true);
     const double upper = getUpperBoundParameter();
@@ -242,13 +236,13 @@ void Member::onAttached()
 {
     LinearElement::onAttached();
     if (m_start)
-        m_start->m_members.insert(this);
+        m_start->addLink(this, Point::Link::Start);
     if (m_end)
-        m_end->m_members.insert(this);
+        m_end->addLink(this, Point::Link::End);
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.insert(this);
+        m_lowerBound->addLink(this, Point::Link::LowerBound);
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.insert(this);
+        m_upperBound->addLink(this, Point::Link::UpperBound);
 }
 
 void Member::onDetaching()
@@ -260,13 +254,13 @@ void Member::onDetaching()
 void Member::leavePointSets()
 {
     if (m_start)
-        m_start->m_members.remove(this);
+        m_start->removeLink(this, Point::Link::Start);
     if (m_end)
-        m_end->m_members.remove(this);
+        m_end->removeLink(this, Point::Link::End);
     if (m_lowerBound)
-        m_lowerBound->m_lowerBoundOf.remove(this);
+        m_lowerBound->removeLink(this, Point::Link::LowerBound);
     if (m_upperBound)
-        m_upperBound->m_upperBoundOf.remove(this);
+        m_upperBound->removeLink(this, Point::Link::UpperBound);
 }
 
 } // namespace Kavoline

@@ -67,8 +67,10 @@ public:
     Interval getParameterInterval() const;
 
     // Swaps the bounds (undoably) when the upper one has come to lie before
-    // the lower one.
+    // the lower one; inside an open step only, or while not attached.
     void normalizeBounds();
+
+    QList<Symbol> coupledProperties(const Symbol& name) const override;
 
     QList<ModelObject*> getMoveDependencies() override;
 

@@ -6,6 +6,7 @@
 #include "model/kavoline/Member.h"
 #include "util/ScopedAssignment.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kavoline {
@@ -39,18 +40,32 @@ QPointF Point::getPos() const
 {
     if (m_construction && !m_updating) {
         ScopedAssignment updating(m_updating, true);
-        const QPointF old = m_pos;
-        // A cache, not an edit: no command and no notification. A rule on
-        // extreme but finite values can overflow; the point then stays where
-        // it was rather than take a position that has no number to show,
-        // save or build on.
+        // A rule on extreme but finite values can overflow; the point then
+        // stays where it was rather than take a position that has no number
+        // to show, save or build on.
         const QPointF pos = m_construction->getPosition(m_pos);
-        if (std::isfinite(pos.x()) && std::isfinite(pos.y()))
+        if (std::isfinite(pos.x()) && std::isfinite(pos.y())) {
+            // The stored position is a cache, not an edit: no command and no
+            // notification. It is kept, with the bound order that follows
+            // from it, only where that may be settled; elsewhere the step
+            // that moved the point settles it, and reads just compute. The
+            // result is what the rule gives now, to the last digit, whatever
+            // was stored before; only the order of bounds waits for a move
+            // that Qt tells from a rounding difference.
+            if (!maySettle())
+                return pos;
+            const bool moved = pos != m_pos;
             m_pos = pos;
-        if (m_pos != old)
-            normalizeBoundedMembers();
+            if (moved)
+                normalizeBoundedMembers();
+        }
     }
     return m_pos;
+}
+
+void Point::settle()
+{
+    getPos();
 }
 
 void Point::setPos(const QPointF& pos)
@@ -76,12 +91,7 @@ void Point::setConstruction(PointConstruction* construction)
 
 void Point::writeConstruction(PointConstruction* construction)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_construction.get(), this);
-    m_construction = construction;
-    if (document)
-        document->getDependencyGraph().addDependency(construction, this);
+    writeReference(m_construction, construction);
 }
 
 int Point::getConstructionKind() const
@@ -111,11 +121,53 @@ bool Point::liesOn(Member* member) const
     return false;
 }
 
+QSet<Member*> Point::getMembers() const
+{
+    QSet<Member*> members;
+    for (const MemberLink& link : m_links) {
+        if (link.link == Link::Start || link.link == Link::End)
+            members.insert(link.member);
+    }
+    return members;
+}
+
+void Point::addLink(Member* member, Link link)
+{
+    if (!isLinked(member, link))
+        m_links.append(MemberLink{member, link});
+}
+
+void Point::removeLink(Member* member, Link link)
+{
+    for (qsizetype i = 0; i < m_links.size(); ++i) {
+        if (m_links[i].member == member && m_links[i].link == link) {
+            m_links.remove(i);
+            return;
+        }
+    }
+}
+
+bool Point::isLinked(const Member* member, Link link) const
+{
+    return std::any_of(m_links.cbegin(), m_links.cend(), [&](const MemberLink& each) {
+        return each.member == member && each.link == link;
+    });
+}
+
+// Each bounded member once, also one bounded at both sides.
+QList<Member*> Point::boundedMembers() const
+{
+    QList<Member*> members;
+    for (const MemberLink& link : m_links) {
+        if ((link.link == Link::LowerBound || link.link == Link::UpperBound) && !members.contains(link.member))
+            members.append(link.member);
+    }
+    return members;
+}
+
 void Point::normalizeBoundedMembers() const
 {
-    QSet<Member*> bounded = m_lowerBoundOf;
-    bounded.unite(m_upperBoundOf);
-    for (Member* member : bounded)
+    for (Member* member : boundedMembers())
         member->normalizeBounds();
 }
 
@@ -123,14 +175,17 @@ void Point::onDetaching()
 {
     Element::onDetaching();
     // A point that leaves the document stops bounding members; the members
-    // stay and run on without end on that side. Copies: clearing a bound
-    // changes the sets.
-    const QSet<Member*> lowerBoundOf = m_lowerBoundOf;
-    for (Member* member : lowerBoundOf)
-        member->clearLowerBound();
-    const QSet<Member*> upperBoundOf = m_upperBoundOf;
-    for (Member* member : upperBoundOf)
-        member->clearUpperBound();
+    // stay and run on without end on that side. Taken first: clearing a
+    // bound changes the links.
+    const QList<Member*> bounded = boundedMembers();
+    for (Member* member : bounded) {
+        if (isLowerBoundOf(member))
+            member->clearLowerBound();
+    }
+    for (Member* member : bounded) {
+        if (isUpperBoundOf(member))
+            member->clearUpperBound();
+    }
 }
 
 void Point::onRemoved()

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -19,7 +20,7 @@ class Member;
 //
 // A point knows the members that end at it and the members it bounds, so that
 // moving or removing it reaches them without a scan of the document. Members
-// keep these sets; the point only reads them.
+// keep these links; the point only reads them.
 class Point : public Element
 {
     Q_OBJECT
@@ -50,10 +51,13 @@ public:
     bool isMovable() const;
 
     QList<ModelObject*> getMoveDependencies() override;
+    // Computes a constructed position, and puts in order the members it bounds.
+    void settle() override;
 
-    QSet<Member*> getMembers() const { return m_members; }
-    bool isLowerBoundOf(Member* member) const { return m_lowerBoundOf.contains(member); }
-    bool isUpperBoundOf(Member* member) const { return m_upperBoundOf.contains(member); }
+    // The members that start or end here.
+    QSet<Member*> getMembers() const;
+    bool isLowerBoundOf(Member* member) const { return isLinked(member, Link::LowerBound); }
+    bool isUpperBoundOf(Member* member) const { return isLinked(member, Link::UpperBound); }
     bool isBoundOf(Member* member) const { return isLowerBoundOf(member) || isUpperBoundOf(member); }
     // The members this point bounds, on either side.
     QSet<Member*> getBoundedMembers() const { return m_lowerBoundOf | m_upperBoundOf; }
@@ -74,9 +78,29 @@ protected:
 private:
     friend class Member;
 
-    QSet<Member*> m_members;
-    QSet<Member*> m_lowerBoundOf;
-    QSet<Member*> m_upperBoundOf;
+    // The ways a member meets a point; one member may meet a point in several
+    // (a member whose two ends are one point, an end that is also a bound).
+    enum class Link : quint8
+    {
+        Start,
+        End,
+        LowerBound,
+        UpperBound
+    };
+    struct MemberLink
+    {
+        Member* member;
+        Link link;
+    };
+
+    // Kept by the member: adding a link it has, or taking one it has not, changes nothing.
+    void addLink(Member* member, Link link);
+    void removeLink(Member* member, Link link);
+    bool isLinked(const Member* member, Link link) const;
+    QList<Member*> boundedMembers() const;
+
+    // Most points meet one or two members: their links live in the point.
+    QVarLengthArray<MemberLink, 4> m_links;
     // For a constructed point, a cache of the construction's last result.
     mutable QPointF m_pos;
     boost::intrusive_ptr<PointConstruction> m_construction;

@@ -46,26 +46,25 @@ QList<Point*> Region::getPoints() const
 void Region::setPoints(const QList<Point*>& points)
 {
     static const Symbol name("points");
-    setValue(name, QVariant::fromValue(points));
+    if (!points.contains(nullptr))
+        setValue(name, QVariant::fromValue(points));
 }
 
 // A point listed twice is a pair counted twice, so that each listing is
 // taken back on its own.
 void Region::writePoints(const QList<Point*>& points)
 {
+    // The boundary names points only: a list with a null is no boundary.
+    if (points.contains(nullptr))
+        return;
     // Held until the end: the region may be the last holder of an old point.
-    const QList<PointPtr> oldPoints = m_points;
-    Document* document = getDocument();
-    if (document) {
-        for (const PointPtr& point : oldPoints)
-            document->getDependencyGraph().removeDependency(point.get(), this);
-    }
-    m_points.clear();
-    for (Point* point : points)
+    const QList<PointPtr> oldPoints = std::exchange(m_points, {});
+    for (const PointPtr& point : oldPoints)
+        moveDependency(point.get(), nullptr);
+    m_points.reserve(points.size());
+    for (Point* point : points) {
         m_points.append(PointPtr(point));
-    if (document) {
-        for (const PointPtr& point : m_points)
-            document->getDependencyGraph().addDependency(point.get(), this);
+        moveDependency(nullptr, point);
     }
 }
 

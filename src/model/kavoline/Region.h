@@ -36,6 +36,7 @@ public:
     // The boundary in walk order; a point where the boundary touches itself
     // is listed once per visit.
     QList<Point*> getPoints() const;
+    // A list that holds a null is refused; nothing changes.
     void setPoints(const QList<Point*>& points);
     void writePoints(const QList<Point*>& points);
 

@@ -61,8 +61,12 @@ const xp::sregex& unitNamePattern()
 const xp::sregex& quantityPattern()
 {
     using namespace xp;
-    // "12", "-2", "+0.5" and ".5" are numbers; "3." is not.
-    static const sregex number = !(set = '-', '+') >> *_d >> !as_xpr('.') >> +_d;
+    // "12", "-2", "+0.5" and ".5" are numbers; "3." is not. A number matches
+    // a text in one way only, and a run of digits is never given back: what
+    // follows a number is no digit. A grammar that could split a run between
+    // two repeats would try every split before it gave up on a long run.
+    static const sregex digits = keep(+_d);
+    static const sregex number = !(set = '-', '+') >> ((digits >> !('.' >> digits)) | ('.' >> digits));
     static const sregex unitText = +~_d;
     static const sregex pattern =
         *_s >> (s1 = number) >> *_s

@@ -41,10 +41,7 @@ QVariant QtModelTableAdapter::data(const QModelIndex& index, int role) const
     if (role == Qt::BackgroundRole)
         return rowBackground(index.row());
 
-    const auto it = m_index2ModelObject.left.find(index.row());
-    KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
-    ModelObject* object = it->second;
-
+    ModelObject* object = objectAt(index.row());
     if (index.column() == 0) {
         if (role == Qt::DisplayRole)
             return object->getTypeName().toString();
@@ -117,6 +114,19 @@ void QtModelTableAdapter::refreshMeasures(ModelObject* object)
     }
 }
 
+ModelObject* QtModelTableAdapter::objectAt(int row) const
+{
+    if (m_pendingMove.to <= row && row <= m_pendingMove.from)
+        row = row == m_pendingMove.to ? m_pendingMove.from : row - 1;
+    const auto it = m_index2ModelObject.left.find(row);
+    KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
+    return it->second;
+}
+
+// The last object takes the removed object's row. Views learn it as two
+// steps, each leaving them with the rows the model has: the last row moves in
+// front of the removed one, then the removed one goes. In between the rows are
+// not renumbered; objectAt answers for them as the views see them.
 void QtModelTableAdapter::dropObject(ModelObject* object)
 {
     const auto it = m_index2ModelObject.right.find(object);
@@ -124,40 +134,24 @@ void QtModelTableAdapter::dropObject(ModelObject* object)
     const int row = it->second;
     const int last = rowCount() - 1;
 
-    // The last object takes the removed object's row. Views learn it as two
-    // steps, each leaving them with the rows the model has: the last row moves
-    // in front of the removed one, then the removed one goes.
-    int removedRow = row;
-    if (row != last) {
-        beginMoveRows(QModelIndex(), last, last, QModelIndex(), row);
-        ModelObject* moved = m_index2ModelObject.left.at(last);
+    if (row == last) {
+        beginRemoveRows(QModelIndex(), last, last);
         m_index2ModelObject.left.erase(last);
-        shiftRows(row, last - 1, 1);
-        m_index2ModelObject.insert(RowMap::value_type(row, moved));
-        endMoveRows();
-        removedRow = row + 1;
-    }
-
-    beginRemoveRows(QModelIndex(), removedRow, removedRow);
-    m_index2ModelObject.left.erase(removedRow);
-    shiftRows(removedRow + 1, last, -1);
-    endRemoveRows();
-}
-
-void QtModelTableAdapter::shiftRows(int first, int last, int delta)
-{
-    if (first > last)
+        endRemoveRows();
         return;
-    // Renumbered from the end they move towards, so no row lands on one still taken.
-    const int begin = delta > 0 ? last : first;
-    const int end = delta > 0 ? first - 1 : last + 1;
-    const int step = delta > 0 ? -1 : 1;
-    for (int row = begin; row != end; row += step) {
-        const auto it = m_index2ModelObject.left.find(row);
-        KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
-        const bool renumbered = m_index2ModelObject.left.replace_key(it, row + delta);
-        KAVOLINE_ASSERT(renumbered);
     }
+
+    beginMoveRows(QModelIndex(), last, last, QModelIndex(), row);
+    m_pendingMove = PendingMove{row, last};
+    endMoveRows();
+
+    beginRemoveRows(QModelIndex(), row + 1, row + 1);
+    ModelObject* moved = m_index2ModelObject.left.at(last);
+    m_index2ModelObject.right.erase(it);
+    m_index2ModelObject.left.erase(last);
+    m_index2ModelObject.insert(RowMap::value_type(row, moved));
+    m_pendingMove = PendingMove();
+    endRemoveRows();
 }
 
 QIcon QtModelTableAdapter::iconFor(const Symbol& typeName) const

@@ -19,8 +19,9 @@ class Notification;
 // The list of a document's objects shown in the "Items" dock: one row per
 // attached object with its type and its measure, in the order in which the
 // objects were added. A removed object's row is filled by the last row, so a
-// removal renumbers nothing but the moved object. The list follows the
-// document's change notifications and nothing else. Each document owns one.
+// removal renumbers nothing but the moved object and costs the same in a
+// list of any length. The list follows the document's change notifications
+// and nothing else. Each document owns one.
 class QtModelTableAdapter : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,20 +42,29 @@ private Q_SLOTS:
     void onModelChange(const Kavoline::Notification& notification);
 
 private:
-    // Rows on the left, objects on the right.
-    using RowMap = boost::bimap<boost::bimaps::set_of<int>, boost::bimaps::unordered_set_of<ModelObject*>>;
+    // Rows on the left, objects on the right; both hashed.
+    using RowMap =
+        boost::bimap<boost::bimaps::unordered_set_of<int>, boost::bimaps::unordered_set_of<ModelObject*>>;
 
+    // While views learn that the last row moved in front of a removed one:
+    // the last row shows at `to` and the rows from `to` on one further down.
+    struct PendingMove
+    {
+        int to = -1;
+        int from = -1;
+    };
+
+    ModelObject* objectAt(int row) const;
     void appendObject(ModelObject* object);
     void refreshMeasures(ModelObject* object);
     void dropObject(ModelObject* object);
-    // Renumbers the rows first..last by delta; the rows they move onto must be free.
-    void shiftRows(int first, int last, int delta);
 
     QIcon iconFor(const Symbol& typeName) const;
     static QVariant measureOf(ModelObject* object);
 
     Document* m_document;
     RowMap m_index2ModelObject;
+    PendingMove m_pendingMove;
     // Decorations are asked for on every repaint; the icon of a type is made once.
     mutable QHash<Symbol, QIcon> m_icons;
 };

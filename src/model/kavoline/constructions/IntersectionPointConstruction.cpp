@@ -39,12 +39,7 @@ void IntersectionPointConstruction::setLine1(LinearElement* line)
 
 void IntersectionPointConstruction::writeLine1(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_line1.get(), this);
-    m_line1 = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_line1, line);
 }
 
 void IntersectionPointConstruction::setLine1AsSegment(bool asSegment)
@@ -66,12 +61,7 @@ void IntersectionPointConstruction::setLine2(LinearElement* line)
 
 void IntersectionPointConstruction::writeLine2(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_line2.get(), this);
-    m_line2 = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_line2, line);
 }
 
 void IntersectionPointConstruction::setLine2AsSegment(bool asSegment)
@@ -85,15 +75,30 @@ void IntersectionPointConstruction::writeLine2AsSegment(bool asSegment)
     m_line2AsSegment = asSegment;
 }
 
+void IntersectionPointConstruction::writeLastCrossing(const QPointF& crossing)
+{
+    m_cachedPosition = crossing;
+}
+
 void IntersectionPointConstruction::update()
 {
-    QPointF crossing;
-    const bool found = m_line1 && m_line2
-                       && intersect(m_line1->getLine(), m_line2->getLine(), &crossing, m_line1AsSegment,
-                                    m_line2AsSegment);
-    m_valid = found;
-    if (found)
+    m_valid = m_line1 && m_line2
+              && intersect(m_line1->getLine(), m_line2->getLine(), &m_crossing, m_line1AsSegment,
+                           m_line2AsSegment);
+    if (m_valid)
+        keepCrossing(m_crossing);
+}
+
+// A new crossing is kept where it can be recorded; elsewhere it is only
+// returned (while the lines cross, the point is at the crossing either way).
+void IntersectionPointConstruction::keepCrossing(const QPointF& crossing)
+{
+    static const Symbol name("lastCrossing");
+    // The first position known is a start, not a change: nothing to undo.
+    if (!m_cachedPosition)
         m_cachedPosition = crossing;
+    else if (*m_cachedPosition != crossing && maySettle())
+        setValue(name, crossing);
 }
 
 QPointF IntersectionPointConstruction::getPosition(QPointF current)
@@ -101,6 +106,8 @@ QPointF IntersectionPointConstruction::getPosition(QPointF current)
     KAVOLINE_ASSERT(m_line1);
     KAVOLINE_ASSERT(m_line2);
     update();
+    if (m_valid)
+        return m_crossing;
     if (!m_cachedPosition)
         m_cachedPosition = current;
     return *m_cachedPosition;

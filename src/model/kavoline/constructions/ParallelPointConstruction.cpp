@@ -40,12 +40,7 @@ void ParallelPointConstruction::setParallelParent(LinearElement* line)
 
 void ParallelPointConstruction::writeParallelParent(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_parallelParent.get(), this);
-    m_parallelParent = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_parallelParent, line);
 }
 
 void ParallelPointConstruction::setPivot(Point* pivot)
@@ -56,12 +51,7 @@ void ParallelPointConstruction::setPivot(Point* pivot)
 
 void ParallelPointConstruction::writePivot(Point* pivot)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_pivot.get(), this);
-    m_pivot = pivot;
-    if (document)
-        document->getDependencyGraph().addDependency(pivot, this);
+    writeReference(m_pivot, pivot);
 }
 
 QPointF ParallelPointConstruction::getPosition(QPointF)

@@ -40,12 +40,7 @@ void PointOnLineConstruction::setLine(LinearElement* line)
 
 void PointOnLineConstruction::writeLine(LinearElement* line)
 {
-    Document* document = getDocument();
-    if (document)
-        document->getDependencyGraph().removeDependency(m_line.get(), this);
-    m_line = line;
-    if (document)
-        document->getDependencyGraph().addDependency(line, this);
+    writeReference(m_line, line);
 }
 
 void PointOnLineConstruction::setParameter(double parameter)
