@@ -60,7 +60,7 @@ public:
     bool isUpperBoundOf(Member* member) const { return isLinked(member, Link::UpperBound); }
     bool isBoundOf(Member* member) const { return isLowerBoundOf(member) || isUpperBoundOf(member); }
     // The members this point bounds, on either side.
-    QSet<Member*> getBoundedMembers() const { return m_lowerBoundOf | m_upperBoundOf; }
+    QList<Member*> getBoundedMembers() const { return boundedMembers(); }
     // Whether the point lies on the member by its definition: as one of its
     // ends or through its construction.
     bool liesOn(Member* member) const;
