@@ -6,6 +6,7 @@
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
+#include "tools/AddLabelTool.h"
 #include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
@@ -185,7 +186,7 @@ void FormScene::onExtendLineToolTriggered()
 
 void FormScene::onAddLabelToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddLabelTool>(getDocument()));
 }
 
 void FormScene::onAddLoadToolTriggered()
