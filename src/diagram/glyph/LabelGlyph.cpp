@@ -330,6 +330,8 @@ void LabelGlyph::endEditing()
 
 void LabelGlyph::cancelEditing()
 {
+    if (!m_editing)
+        return;
     QGraphicsItem::setSelected(false);
     m_text->setPlainText(m_savedText);
     endEditing();

@@ -11,6 +11,7 @@
 #include "tools/AddLabelTool.h"
 #include "util/Geometry.h"
 
+#include <QAction>
 #include <QGraphicsLineItem>
 #include <QTest>
 #include <QTextCursor>
@@ -325,10 +326,12 @@ void TestLabelGlyph::undoWhileANewLabelIsEditedRemovesItWithoutAStep()
     AddLabelTool::addLabel(member, m_diagram->scene());
     const LabelPtr label = member->getLabel();
     QVERIFY(glyphOf(label.get())->getTextItem()->hasFocus());
-    const QUndoStack& stack = m_drawing->document.getUndoStack();
+    QUndoStack& stack = m_drawing->document.getUndoStack();
     const int count = stack.count();
 
-    m_drawing->document.undo();
+    // The Undo of the tool bar.
+    const std::unique_ptr<QAction> undo(stack.createUndoAction(nullptr));
+    undo->trigger();
     QVERIFY(!label->isAttached());
     QCOMPARE(stack.count(), count);
     QCOMPARE(stack.index(), count - 1);
