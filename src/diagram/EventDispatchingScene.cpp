@@ -143,6 +143,12 @@ void EventDispatchingScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* even
     handleEvent(event);
 }
 
+void EventDispatchingScene::deliverDoubleClickToItems(QGraphicsSceneMouseEvent* event)
+{
+    event->setAccepted(false);
+    keepingSelection([this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
+}
+
 void EventDispatchingScene::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
     QGraphicsScene::wheelEvent(event);

@@ -40,6 +40,10 @@ public:
     // The item is deleted after the current event; the caller takes it out of the scene.
     void destroyLater(QGraphicsItem* item);
 
+    // Hands a double click to the scene's items only, never to the chain: a
+    // handle that gives a double click back to its items must not get it again.
+    void deliverDoubleClickToItems(QGraphicsSceneMouseEvent* event);
+
     virtual Document* getDocument() const = 0;
     // Makes this the scene the user works in.
     virtual void activate() = 0;

@@ -6,11 +6,13 @@
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
+#include "tools/AddLabelTool.h"
 #include "tools/AddLoadTool.h"
 #include "tools/AddMeasureTool.h"
 #include "tools/AddMemberTool.h"
 #include "tools/AddParallelTool.h"
 #include "tools/AddPointTool.h"
+#include "tools/ContextMenuTool.h"
 #include "tools/ControlHandlerTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
@@ -54,8 +56,10 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // Hook: the context menu, key delete and selection tools, pushed in
-    // this order before the control handler tool.
+    // The context menu tool comes first, so it is offered events last.
+    pushTool(std::make_shared<ContextMenuTool>(getDocument()));
+    // Hook: the key delete and selection tools, pushed in this order before
+    // the control handler tool.
     // The control handler tool comes last, so it is offered events first.
     pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
 }
@@ -190,7 +194,7 @@ void FormScene::onExtendLineToolTriggered()
 
 void FormScene::onAddLabelToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<AddLabelTool>(getDocument()));
 }
 
 void FormScene::onAddLoadToolTriggered()

@@ -5,6 +5,7 @@
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
@@ -12,6 +13,7 @@
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "util/Assert.h"
@@ -317,9 +319,11 @@ QString Scene::getSelectionDescription() const
     return element ? element->getTypeName().toString() : QStringLiteral("nothing");
 }
 
-void Scene::editLabel(Label*)
+void Scene::editLabel(Label* label)
 {
-    // Hook: the label's glyph starts editing its text.
+    auto* labelGlyph = dynamic_cast<LabelGlyph*>(getGlyph(label));
+    KAVOLINE_ASSERT(labelGlyph);
+    labelGlyph->startEditing();
 }
 
 Grid* Scene::findGrid() const

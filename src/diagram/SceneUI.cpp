@@ -1,5 +1,6 @@
 #include "diagram/SceneUI.h"
 
+#include "diagram/ContextActions.h"
 #include "diagram/Shell.h"
 #include "main/MainFactory.h"
 #include "model/Document.h"
@@ -74,7 +75,7 @@ SceneUI::SceneUI(QObject* parent)
     KAVOLINE_ASSERT(shell);
     KAVOLINE_ASSERT(connect(shell, &Shell::documentActivated, this, &SceneUI::onDocumentActivated));
     createActions();
-    // Hook: the behaviours of the context menus are registered here.
+    registerContextActions();
 }
 
 SceneUI::~SceneUI()

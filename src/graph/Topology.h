@@ -5,17 +5,21 @@
 #include "util/Symbol.h"
 
 #include <QPointF>
+#include <QMetaObject>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <memory>
+#include <vector>
 
 namespace Kavoline {
 
 class KavolineDocument;
 
 // The planar face graph of a document, from which enclosed regions are found.
-// Nothing is kept between queries: each one rebuilds the graph from the
-// document as it is now.
+// The graph is kept between queries and rebuilt at the first query after the
+// document changed, so that a query while nothing changes (a hover) costs a
+// look at the faces only.
 class Topology
 {
 public:
@@ -29,6 +33,8 @@ public:
 
     // Rebuilds the graph and its faces; reports planarity on standard output.
     void update();
+    // Whether the graph shows the document as it is: built, and nothing changed since.
+    bool isCurrent() const { return !m_stale; }
     // The first bounded face of the given diagram whose outline contains the
     // position, or an empty face.
     Face faceAt(const QPointF& position, SceneType::Enum sceneType);
@@ -36,10 +42,22 @@ public:
     // The positions of the face's points in walk order, not closed.
     static QPolygonF getPolygon(const Face& face);
 
-
 private:
+    // A bounded face with its outline, as they were at the last build.
+    struct Outline
+    {
+        const Face* face;
+        QPolygonF polygon;
+        QRectF bounds;
+    };
+
+    void collectOutlines();
+
     std::unique_ptr<Graph> m_graph;
     KavolineDocument* m_document;
+    std::vector<Outline> m_outlines;
+    bool m_stale = true;
+    QMetaObject::Connection m_documentConnection;
 };
 
 } // namespace Kavoline

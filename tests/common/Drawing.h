@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Document.h"
+#include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/Load.h"
 #include "model/kavoline/Measure.h"
@@ -26,7 +27,9 @@ namespace KavolineTest {
 class Drawing
 {
 public:
-    Kavoline::Document document;
+    Drawing() { document.initialize(); }
+
+    Kavoline::KavolineDocument document;
 
     Kavoline::PointPtr makePoint(QPointF pos)
     {

@@ -118,7 +118,7 @@ private Q_SLOTS:
     void degenerateDrawingsGiveNoFace();
     void membersWithoutBothEndsInTheDocumentAreLeftOut();
     void loopsLeaveTheBoundedFacesAlone();
-    void everyQueryReportsPlanarity();
+    void graphIsRebuiltAtTheFirstQueryAfterAChange();
 };
 
 void TestTopology::initTestCase()
@@ -281,7 +281,8 @@ void TestTopology::degenerateDrawingsGiveNoFace()
         QVERIFY(face.members.isEmpty());
         QCOMPARE(face.area, 0.0);
     }
-    QCOMPARE(capture.text(), planarity.repeated(4));
+    // One build serves every query while nothing changes.
+    QCOMPARE(capture.text(), planarity);
     if (drawing == "hexagon") {
         Graph graph;
         graph.compute(&sketch.document);
@@ -346,15 +347,42 @@ void TestTopology::loopsLeaveTheBoundedFacesAlone()
     QCOMPARE(face.area, 100.0);
 }
 
-void TestTopology::everyQueryReportsPlanarity()
+// The graph is built at the first query after a change, and each build
+// reports planarity once; queries in between see the same faces.
+void TestTopology::graphIsRebuiltAtTheFirstQueryAfterAChange()
 {
     Sketch sketch;
-    sketch.polygon({sketch.point({0, 0}), sketch.point({10, 0}), sketch.point({0, 10})});
+    Point* a = sketch.point({0, 0});
+    Point* b = sketch.point({10, 0});
+    Point* c = sketch.point({0, 10});
+    sketch.polygon({a, b, c});
+    Topology* topology = sketch.document.getTopology();
     StdoutCapture capture;
-    sketch.faceAt({2, 2});
-    sketch.faceAt({20, 20});
+
+    QVERIFY(!topology->isCurrent());
+    QCOMPARE(pointSet(sketch.faceAt({2, 2})), QSet<Point*>({a, b, c}));
+    QVERIFY(sketch.faceAt({2, 12}).points.isEmpty());
+    QVERIFY(topology->isCurrent());
+    QCOMPARE(capture.text(), QString("Input graph is planar\n"));
+
+    sketch.document.beginCommand(QStringLiteral("Move"));
+    c->setPos({0, 40});
+    sketch.document.endCommand();
+    QVERIFY(!topology->isCurrent());
+    QCOMPARE(pointSet(sketch.faceAt({2, 12})), QSet<Point*>({a, b, c}));
+
+    sketch.document.undo();
+    QVERIFY(sketch.faceAt({2, 12}).points.isEmpty());
+    QCOMPARE(pointSet(sketch.faceAt({2, 2})), QSet<Point*>({a, b, c}));
+
+    // Taking a member away opens the face.
+    sketch.document.beginCommand(QStringLiteral("Remove"));
+    a->getMembers().values().first()->removeFromDocument();
+    sketch.document.endCommand();
+    QVERIFY(sketch.faceAt({2, 2}).points.isEmpty());
+
     sketch.document.updateTopology();
-    QCOMPARE(capture.text(), QString("Input graph is planar\n").repeated(3));
+    QCOMPARE(capture.text(), QString("Input graph is planar\n").repeated(5));
 }
 
 QTEST_MAIN(TestTopology)

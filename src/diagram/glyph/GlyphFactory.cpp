@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphFactory.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
@@ -55,6 +56,11 @@ void GlyphFactory::visit(Scale* scale)
 void GlyphFactory::visit(Load* load)
 {
     m_glyph = new LoadGlyph(load, m_scene);
+}
+
+void GlyphFactory::visit(Label* label)
+{
+    m_glyph = new LabelGlyph(label, m_scene);
 }
 
 void GlyphFactory::visit(Region*)

@@ -1,6 +1,7 @@
 #include "diagram/glyph/GlyphVisitor.h"
 
 #include "diagram/glyph/GridGlyph.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
@@ -15,6 +16,11 @@ GlyphVisitor::~GlyphVisitor() = default;
 void GlyphVisitor::visit(Glyph*) {}
 
 void GlyphVisitor::visit(GridGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(LabelGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }

@@ -4,6 +4,7 @@ namespace Kavoline {
 
 class Glyph;
 class GridGlyph;
+class LabelGlyph;
 class LoadGlyph;
 class MeasureGlyph;
 class MemberGlyph;
@@ -20,6 +21,7 @@ public:
 
     virtual void visit(Glyph* glyph);
     virtual void visit(GridGlyph* glyph);
+    virtual void visit(LabelGlyph* glyph);
     virtual void visit(LoadGlyph* glyph);
     virtual void visit(MeasureGlyph* glyph);
     virtual void visit(MemberGlyph* glyph);
