@@ -2,6 +2,7 @@
 
 #include "model/Visitor.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,8 @@ class Document;
 // objects they name. One writer is made for each file.
 class XMLWriter : public Visitor
 {
+    Q_DECLARE_TR_FUNCTIONS(Kavoline::XMLWriter)
+
 public:
     XMLWriter();
     ~XMLWriter() override;
@@ -31,6 +34,9 @@ public:
     // holds a character that XML cannot carry, or an object refers to one
     // that is not in the document.
     bool write(QIODevice* device, Document* document);
+    // Why the last write failed, in words for the user; empty after a write
+    // that succeeded.
+    const QString& getErrorString() const { return m_errorString; }
 
     // The text a value is stored as. Numbers are written so that they read
     // back exactly: a save followed by a load changes nothing.
@@ -47,6 +53,8 @@ private:
     QXmlStreamWriter m_writer;
     QSet<const ModelObject*> m_written;
     bool m_danglingReference = false;
+    bool m_invalidCharacter = false;
+    QString m_errorString;
 };
 
 } // namespace Kavoline
