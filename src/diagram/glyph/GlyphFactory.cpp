@@ -1,5 +1,7 @@
 #include "diagram/glyph/GlyphFactory.h"
 
+#include "diagram/FormScene.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/GridGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
@@ -55,6 +57,14 @@ void GlyphFactory::visit(Scale* scale)
 void GlyphFactory::visit(Load* load)
 {
     m_glyph = new LoadGlyph(load, m_scene);
+}
+
+void GlyphFactory::visit(ForcePolygon* forcePolygon)
+{
+    // The window floats over the form diagram; one inside the force
+    // diagram (a file may say so) would hold a force diagram of its own.
+    if (qobject_cast<FormScene*>(m_scene))
+        m_glyph = new ForcePolygonGlyph(forcePolygon, m_scene);
 }
 
 void GlyphFactory::visit(Region*)

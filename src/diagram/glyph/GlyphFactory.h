@@ -24,6 +24,7 @@ public:
     void visit(Region* region) override;
     void visit(Load* load) override;
     void visit(Member* member) override;
+    void visit(ForcePolygon* forcePolygon) override;
 
 private:
     Glyph* m_glyph = nullptr;

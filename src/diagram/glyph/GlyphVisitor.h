@@ -2,6 +2,7 @@
 
 namespace Kavoline {
 
+class ForcePolygonGlyph;
 class Glyph;
 class GridGlyph;
 class LoadGlyph;
@@ -26,6 +27,7 @@ public:
     virtual void visit(PointGlyph* glyph);
     virtual void visit(ScaleGlyph* glyph);
     virtual void visit(RegionGlyph* glyph);
+    virtual void visit(ForcePolygonGlyph* glyph);
 };
 
 } // namespace Kavoline
