@@ -383,7 +383,7 @@ void TestForcePolygonGlyph::smallWindowIsShownAtTheMinimum()
 
     // The frame's right edge follows the mouse from the first unit.
     const QPointF rightEdge(500 + shown.width() - 3, 90);
-    drag(rightEdge, rightEdge + QPointF(10, 0));
+    drag(rightEdge, rightEdge + QPointF(10, 5));
     QCOMPARE(forcePolygon()->getSize(), QSizeF(shown.width() + 10, shown.height()));
     QCOMPARE(steps(), (QStringList{"Resize force polygon"}));
 }
