@@ -442,7 +442,8 @@ void Application::createDocks()
 {
     m_itemsView = createTableView(m_mainWindow.get());
     m_propertiesView = createTableView(m_mainWindow.get());
-    for (const auto& [title, view] : {std::pair{tr("Items"), m_itemsView}, std::pair{tr("Properties"), m_propertiesView}}) {
+    const std::pair<QString, QTableView*> docks[] = {{tr("Items"), m_itemsView}, {tr("Properties"), m_propertiesView}};
+    for (const auto& [title, view] : docks) {
         auto* dock = new QDockWidget(title, m_mainWindow.get());
         dock->setWidget(view);
         m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);

@@ -481,8 +481,9 @@ void TestFiles::maybeSaveSavesTheDocumentGiven()
 
     m_dialogs->saveAnswer = QMessageBox::StandardButton(answer);
     QCOMPARE(m_application->maybeSave(first), result);
-    QCOMPARE(m_dialogs->asked, QStringList{QStringLiteral(
-                                   "ask The document 'first.kvd' has been modified.\nDo you want to save your changes?")});
+    const QString question =
+        QStringLiteral("ask The document 'first.kvd' has been modified.\nDo you want to save your changes?");
+    QCOMPARE(m_dialogs->asked, QStringList{question});
     QCOMPARE(contentsOf(firstName).contains("first changed"), written);
     QCOMPARE(first->isClean(), written);
     QCOMPARE(contentsOf(secondName), secondSaved);
