@@ -60,6 +60,7 @@ private Q_SLOTS:
     void hideAlwaysHides();
     void forceGridTogglesInOneStep();
     void buttonsGoWithTheWindow();
+    void noWindowInsideTheForceDiagram();
     void smallWindowIsShownAtTheMinimum_data();
     void smallWindowIsShownAtTheMinimum();
 
@@ -355,6 +356,19 @@ void TestForcePolygonGlyph::buttonsGoWithTheWindow()
     m_application->closeDocument(current());
     QVERIFY(gridButton.isNull());
     QVERIFY(closeButton.isNull());
+}
+
+void TestForcePolygonGlyph::noWindowInsideTheForceDiagram()
+{
+    // A file may place a force polygon in the force diagram.
+    const auto inner = current()->getFactory().create<ForcePolygon>();
+    inner->setSceneType(SceneType::Force);
+    current()->beginCommand(QStringLiteral("Add"));
+    inner->addToDocument();
+    current()->endCommand();
+    ForceScene* forceScene = glyph()->getForceDiagram()->getForceScene();
+    QVERIFY(!forceScene->getGlyph(inner.get()));
+    QVERIFY(!view()->getFormScene()->getGlyph(inner.get()));
 }
 
 void TestForcePolygonGlyph::smallWindowIsShownAtTheMinimum_data()
