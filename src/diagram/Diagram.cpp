@@ -9,6 +9,14 @@
 
 namespace Kavoline {
 
+namespace {
+
+// The view that saw the last mouse event with a button held; null once a
+// view saw one with none held.
+const Diagram* g_buttonHolder = nullptr;
+
+} // namespace
+
 Diagram::Diagram(QWidget* parent)
     : QGraphicsView(parent)
 {
@@ -25,7 +33,33 @@ Diagram::Diagram(QWidget* parent)
     }
 }
 
-Diagram::~Diagram() = default;
+Diagram::~Diagram()
+{
+    if (g_buttonHolder == this)
+        g_buttonHolder = nullptr;
+}
+
+bool Diagram::isMouseButtonHeld()
+{
+    return g_buttonHolder != nullptr;
+}
+
+bool Diagram::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        // Every mouse event tells which buttons are down, so a release that
+        // went elsewhere is caught up with at the next move over a view.
+        g_buttonHolder = static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton ? nullptr : this;
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
 
 void Diagram::setUpViewport()
 {

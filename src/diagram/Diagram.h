@@ -23,8 +23,13 @@ public:
 
     Scene* getScene() const;
 
+    // Whether a mouse button went down in a diagram view and has not come up
+    // yet: while it is held, a drag may own the document's open step.
+    static bool isMouseButtonHeld();
+
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;

@@ -238,10 +238,14 @@ void FormScene::onScaleTriggered(Action* action)
 
 void FormScene::onShowForcePolygonTriggered(Action* action)
 {
+    showForcePolygon(action->isChecked());
+}
+
+void FormScene::showForcePolygon(bool show)
+{
     ForcePolygon* forcePolygon = findForcePolygon(getDocument());
     if (!forcePolygon)
         return;
-    const bool show = action->isChecked();
     getDocument()->beginCommand(show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"));
     forcePolygon->setVisible(show);
     getDocument()->endCommand();

@@ -31,6 +31,10 @@ public:
     const ToolStack& getToolStack() const { return m_toolStack; }
     ToolPtr getCurrentTool() const { return m_currentTool; }
 
+    // What the palette's "Show force polygon" does when switched to `show`:
+    // one step "Show force polygon" or "Hide force polygon".
+    void showForcePolygon(bool show);
+
 private Q_SLOTS:
     void onScaleTriggered(Kavoline::Action* action);
     void onGridTriggered(Kavoline::Action* action);

@@ -28,7 +28,9 @@ const char* const kToolIds[] = {"Arrow tool",   "Delete tool", "Add point", "Add
 
 template <typename T> T* findFirst(Document* document)
 {
-    for (const ModelObjectPtr& object : document->getObjects()) {
+    // Read through a const set: a temporary one would copy itself to be iterated.
+    const QSet<ModelObjectPtr> objects = document->getObjects();
+    for (const ModelObjectPtr& object : objects) {
         if (T* found = qobject_cast<T*>(object.get()))
             return found;
     }
@@ -78,10 +80,7 @@ SceneUI::SceneUI(QObject* parent)
     registerContextActions();
 }
 
-SceneUI::~SceneUI()
-{
-    disconnect(m_documentConnection);
-}
+SceneUI::~SceneUI() = default;
 
 bool SceneUI::isSynchronizing()
 {
@@ -116,29 +115,45 @@ void SceneUI::createActions()
 
 void SceneUI::onDocumentActivated(Document* document)
 {
-    disconnect(m_documentConnection);
     if (!document)
         return;
     setChecked("Arrow tool", true);
     synchronize(document);
+}
+
+const SceneUI::Shown& SceneUI::shownOf(Document* document)
+{
+    const auto known = m_shown.constFind(document);
+    if (known != m_shown.constEnd())
+        return *known;
     // Undo and redo change what the toggles show as well.
-    m_documentConnection = connect(document, &Document::documentChanged, this,
-                                   [this, document](const Notification& notification) {
-                                       if (shows(notification.getObject()))
-                                           synchronize(document);
-                                   });
-    KAVOLINE_ASSERT(m_documentConnection);
+    KAVOLINE_ASSERT(connect(document, &Document::documentChanged, this,
+                            [this, document](const Notification& notification) {
+                                onDocumentChanged(document, notification);
+                            }));
+    KAVOLINE_ASSERT(connect(document, &QObject::destroyed, this, [this, document] { m_shown.remove(document); }));
+    return *m_shown.insert(document, Shown{findFormGrid(document), findScale(document), findForcePolygon(document)});
+}
+
+void SceneUI::onDocumentChanged(Document* document, const Notification& notification)
+{
+    if (!shows(notification.getObject()))
+        return;
+    // What is shown is found again only when such an object comes or goes.
+    if (notification.getType() != Notification::Change)
+        m_shown.insert(document, Shown{findFormGrid(document), findScale(document), findForcePolygon(document)});
+    const Shell* shell = Shell::instance();
+    if (shell && shell->getCurrentDocument() == document)
+        synchronize(document);
 }
 
 void SceneUI::synchronize(Document* document)
 {
     ScopedAssignment synchronizing(g_synchronizing, true);
-    const Grid* grid = findFormGrid(document);
-    setChecked("Grid", grid && grid->isVisible());
-    const Scale* scale = findScale(document);
-    setChecked("Scale", scale && scale->isVisible());
-    const ForcePolygon* forcePolygon = findForcePolygon(document);
-    setChecked("Show force polygon", forcePolygon && forcePolygon->isVisible());
+    const Shown shown = shownOf(document);
+    setChecked("Grid", shown.formGrid && shown.formGrid->isVisible());
+    setChecked("Scale", shown.scale && shown.scale->isVisible());
+    setChecked("Show force polygon", shown.forcePolygon && shown.forcePolygon->isVisible());
 }
 
 } // namespace Kavoline

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QMetaObject>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class QActionGroup;
 
@@ -9,6 +10,8 @@ namespace Kavoline {
 
 class Document;
 class ForcePolygon;
+class Grid;
+class Notification;
 class Scale;
 
 // The tool palette: the ten exclusive tool actions on the tool bar "Tools",
@@ -35,11 +38,23 @@ private Q_SLOTS:
     void onDocumentActivated(Kavoline::Document* document);
 
 private:
+    // What the toggles show of one document.
+    struct Shown
+    {
+        QPointer<Grid> formGrid;
+        QPointer<Scale> scale;
+        QPointer<ForcePolygon> forcePolygon;
+    };
+
     void createActions();
     void synchronize(Document* document);
+    // Found once per document and kept from its notifications, so that a tab
+    // switch does not search the drawing.
+    const Shown& shownOf(Document* document);
+    void onDocumentChanged(Document* document, const Notification& notification);
 
     QActionGroup* m_paletteGroup = nullptr;
-    QMetaObject::Connection m_documentConnection;
+    QHash<Document*, Shown> m_shown;
 };
 
 // The document's force polygon or scale, whichever diagram it is in; null when it has none.

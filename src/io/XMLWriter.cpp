@@ -16,6 +16,24 @@ namespace {
 // Large enough that a file goes to its device in a few writes.
 constexpr qsizetype flushSize = 64 * 1024;
 
+// Whether XML can carry every character of the text.
+bool isXmlText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isLowSurrogate(c))
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 == text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 XMLWriter::XMLWriter()
@@ -47,6 +65,8 @@ bool XMLWriter::write(QIODevice* device, Document* document)
     for (const ModelObjectPtr& object : objects)
         m_written.insert(object.get());
     m_danglingReference = false;
+    m_invalidCharacter = false;
+    m_errorString.clear();
     for (const ModelObjectPtr& object : objects) {
         m_writer.writeStartElement(object->getTypeName().toString());
         m_writer.writeTextElement(QStringLiteral("id"), QString::number(object->getId()));
@@ -62,6 +82,12 @@ bool XMLWriter::write(QIODevice* device, Document* document)
     m_pendingDevice.close();
     m_device = nullptr;
     m_written.clear();
+    if (m_danglingReference)
+        m_errorString = tr("the drawing refers to an object that is not part of it");
+    else if (m_writer.hasError() && m_invalidCharacter)
+        m_errorString = tr("the drawing holds a character that a file cannot carry");
+    else if (m_writer.hasError() || m_deviceFailed)
+        m_errorString = tr("the file did not take all that was written");
     return !m_writer.hasError() && !m_deviceFailed && !m_danglingReference;
 }
 
@@ -119,6 +145,8 @@ void XMLWriter::checkReferences(const QVariant& value)
 // that XML cannot carry at all sets the writer's error.
 void XMLWriter::writeText(const QString& text)
 {
+    if (!m_invalidCharacter && !isXmlText(text))
+        m_invalidCharacter = true;
     qsizetype start = 0;
     for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), start)) {
         m_writer.writeCharacters(text.mid(start, cr - start));

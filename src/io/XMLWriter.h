@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,8 @@ class Document;
 // objects they name. One writer is made for each file.
 class XMLWriter : public Visitor
 {
+    Q_DECLARE_TR_FUNCTIONS(Kavoline::XMLWriter)
+
 public:
     XMLWriter();
     ~XMLWriter() override;
@@ -33,6 +36,9 @@ public:
     // holds a character that XML cannot carry, or an object refers to one
     // that is not in the document.
     bool write(QIODevice* device, Document* document);
+    // Why the last write failed, in words for the user; empty after a write
+    // that succeeded.
+    const QString& getErrorString() const { return m_errorString; }
 
     // The text a value is stored as. Numbers are written so that they read
     // back exactly: a save followed by a load changes nothing.
@@ -57,6 +63,8 @@ private:
     QXmlStreamWriter m_writer;
     QSet<const ModelObject*> m_written;
     bool m_danglingReference = false;
+    bool m_invalidCharacter = false;
+    QString m_errorString;
 };
 
 } // namespace Kavoline

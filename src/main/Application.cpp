@@ -1,22 +1,47 @@
 #include "main/Application.h"
 
+#include "config/Config.h"
 #include "config/Resources.h"
+#include "diagram/Diagram.h"
+#include "diagram/Scene.h"
 #include "diagram/SceneUI.h"
+#include "io/XMLReader.h"
+#include "io/XMLWriter.h"
+#include "main/Dialogs.h"
 #include "main/MainFactory.h"
 #include "main/MainWindow.h"
-#include "model/kavoline/NewDocument.h"
+#include "main/OverrideCursor.h"
+#include "model/kavoline/Element.h"
 #include "model/kavoline/KavolineDocument.h"
-#include "util/Assert.h"
+#include "model/kavoline/NewDocument.h"
+#include "model/qtmodel/QtModelItemAdapter.h"
+#include "model/qtmodel/QtModelTableAdapter.h"
 #include "ui/Action.h"
+#include "ui/ActionProxy.h"
 #include "ui/ActionSet.h"
 #include "ui/UI.h"
+#include "util/Assert.h"
 #include "util/Signals.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTableView>
+#include <QToolBar>
+#include <QUndoView>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace Kavoline {
 
@@ -27,6 +52,48 @@ int globalAppCount = 0;
 // Untitled numbers handed out in this run; never reset, so none comes twice.
 int g_untitledCount = 0;
 
+const QString g_documentFileFilter = QStringLiteral("Kavoline (*.kvd)");
+
+QTableView* createTableView(QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setAlternatingRowColors(true);
+    view->setSortingEnabled(true);
+    return view;
+}
+
+// A table view makes a selection model for itself and for each header at
+// every setModel and deletes none of them: the replaced ones go here.
+void setViewModel(QTableView* view, QAbstractItemModel* model)
+{
+    view->setModel(model);
+    const QList<QAbstractItemView*> parts = {view, view->horizontalHeader(), view->verticalHeader()};
+    for (QAbstractItemView* part : parts) {
+        for (QItemSelectionModel* selection :
+             part->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const bool inUse = std::any_of(parts.cbegin(), parts.cend(), [selection](const QAbstractItemView* user) {
+                return user->selectionModel() == selection;
+            });
+            if (!inUse)
+                delete selection;
+        }
+    }
+}
+
+// Input that reaches the history view; each may move the undo stack.
+bool isHistoryInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 Application::Application()
@@ -34,7 +101,8 @@ Application::Application()
     KAVOLINE_ASSERT(globalAppCount++ == 0);
     instance(this);
     Shell::install(this);
-    m_previousErrorHandler = ErrorSink::setHandler([this](const QString& message) { createErrorBox(message)->exec(); });
+    m_dialogs = std::make_unique<Dialogs>();
+    m_previousErrorHandler = ErrorSink::setHandler([this](const QString& message) { showErrorBox(message); });
 
     // These name the user's settings store.
     QCoreApplication::setOrganizationName(QStringLiteral("Morvath"));
@@ -72,6 +140,7 @@ Application::~Application()
 
     // The pages show the documents, so they go first.
     m_mainWindow.reset();
+    m_propertiesModel.reset();
 
     // Documents still open are destroyed without being closed: nothing is
     // left to tell about them.
@@ -105,6 +174,19 @@ std::unique_ptr<QMessageBox> Application::createErrorBox(const QString& message)
 {
     return std::make_unique<QMessageBox>(QMessageBox::Warning, tr("Kavoline"), message, QMessageBox::Ok,
                                          m_mainWindow.get());
+}
+
+void Application::showErrorBox(const QString& message)
+{
+    const std::unique_ptr<QMessageBox> box = createErrorBox(message);
+    // The work that failed may have put up a wait cursor; the box is answered with the arrow.
+    OverrideCursor arrow(Qt::ArrowCursor);
+    m_dialogs->showMessage(*box);
+}
+
+void Application::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    m_dialogs = dialogs ? std::move(dialogs) : std::make_unique<Dialogs>();
 }
 
 void Application::showStatusMessage(const QString& text, int timeout)
@@ -223,9 +305,9 @@ void Application::onDocumentIsCleanChanged(Document* document, bool /*clean*/)
     m_mainWindow->updateDocumentTab(document);
 }
 
-void Application::onCleanChanged(bool /*clean*/)
+void Application::onCleanChanged(bool clean)
 {
-    // Hook: Save is enabled exactly while the active undo stack is not clean.
+    Registered<Action>::get(Symbol("Save"))->setEnabled(!clean);
 }
 
 void Application::onDocumentCloseRequested(Document* document)
@@ -250,33 +332,134 @@ void Application::registerMainWindowWithUI()
 
 void Application::createActions()
 {
+    UI* ui = UI::instance();
     auto* enabledWhenEditable = new ActionSet(Symbol("EnabledWhenEditable"));
     KAVOLINE_ASSERT(connect(this, &Application::editingEnabled, enabledWhenEditable, &ActionSet::setEnabled));
-    // Hook: the menus, the File and Edit tool bars and the standard actions are built here.
-    MainFactory::construct<Action>(Symbol("Show force polygon"));
+
+    QMenu* fileMenu = ui->createMenu(Symbol("File"), tr("&File"));
+    QMenu* editMenu = ui->createMenu(Symbol("Edit"), tr("&Edit"));
+    QMenu* viewMenu = ui->createMenu(Symbol("View"), tr("V&iew"));
+    QMenu* helpMenu = ui->createMenu(Symbol("Help"), tr("&Help"));
+    QToolBar* fileToolBar = ui->createToolBar(Symbol("File"), tr("&File"), Qt::TopToolBarArea);
+    QToolBar* editToolBar = ui->createToolBar(Symbol("Edit"), tr("&Edit"), Qt::TopToolBarArea);
+
+    // The platform's keys go on after the configuration, so they are what the action answers to.
+    const auto makeAction = [](const char* id, std::optional<QKeySequence::StandardKey> keys = std::nullopt) {
+        Action* action = MainFactory::construct<Action>(Symbol(id));
+        if (keys)
+            action->setShortcuts(*keys);
+        return action;
+    };
+
+    Action* newAct = makeAction("New", QKeySequence::New);
+    KAVOLINE_ASSERT(connect(newAct, &QAction::triggered, this, &Application::newDocument));
+    fileMenu->addAction(newAct);
+    fileToolBar->addAction(newAct);
+
+    Action* openAct = makeAction("Open", QKeySequence::Open);
+    KAVOLINE_ASSERT(connect(openAct, &QAction::triggered, this, &Application::open));
+    fileMenu->addAction(openAct);
+    fileToolBar->addAction(openAct);
+
+    Action* saveAct = makeAction("Save", QKeySequence::Save);
+    KAVOLINE_ASSERT(connect(saveAct, &QAction::triggered, this, &Application::save));
+    fileMenu->addAction(saveAct);
+    fileToolBar->addAction(saveAct);
+
+    Action* saveAsAct = makeAction("SaveAs", QKeySequence::SaveAs);
+    KAVOLINE_ASSERT(connect(saveAsAct, &QAction::triggered, this, &Application::saveAs));
+    fileMenu->addAction(saveAsAct);
+    enabledWhenEditable->addAction(saveAsAct);
+
+    Action* exitAct = makeAction("Exit");
+    KAVOLINE_ASSERT(connect(exitAct, &QAction::triggered, this, &Application::close));
+    fileMenu->addAction(exitAct);
+
+    for (const auto& [id, keys] : {std::pair{"Cut", QKeySequence::Cut}, std::pair{"Copy", QKeySequence::Copy},
+                                   std::pair{"Paste", QKeySequence::Paste}}) {
+        Action* action = makeAction(id, keys);
+        editMenu->addAction(action);
+        editToolBar->addAction(action);
+    }
+
+    createUndoRedoActions(editMenu, editToolBar);
+
+    viewMenu->addAction(makeAction("Show force polygon"));
+
+    Action* aboutAct = makeAction("About");
+    KAVOLINE_ASSERT(connect(aboutAct, &QAction::triggered, this, &Application::about));
+    helpMenu->addAction(aboutAct);
+
     new SceneUI(this);
+}
+
+void Application::createUndoRedoActions(QMenu* menu, QToolBar* toolBar)
+{
+    // The group's actions give the text, state and enabling; triggering them
+    // goes through the current document, which reverts an open step first.
+    using GroupAction = QAction* (QUndoGroup::*)(QObject*, const QString&) const;
+    using GroupSlot = void (QUndoGroup::*)();
+    using OwnSlot = void (Application::*)();
+    const std::tuple<const char*, GroupAction, GroupSlot, OwnSlot> actions[] = {
+        {"Undo", &QUndoGroup::createUndoAction, &QUndoGroup::undo, &Application::undo},
+        {"Redo", &QUndoGroup::createRedoAction, &QUndoGroup::redo, &Application::redo},
+    };
+    for (const auto& [id, create, groupSlot, ownSlot] : actions) {
+        QAction* groupAction = (m_undoGroup.*create)(this, QString());
+        KAVOLINE_ASSERT(disconnect(groupAction, &QAction::triggered, &m_undoGroup, groupSlot));
+        KAVOLINE_ASSERT(connect(groupAction, &QAction::triggered, this, ownSlot));
+        auto* proxy = new ActionProxy(Symbol(id));
+        proxy->setProxied(groupAction);
+        Config::configure(proxy);
+        menu->addAction(proxy);
+        toolBar->addAction(proxy);
+    }
 }
 
 void Application::readSettings()
 {
     m_settings = std::make_unique<QSettings>();
-    // Hook: the window's saved size and position and the file dialogs' start directory are read here.
+    m_settings->beginGroup(QStringLiteral("MainWindow"));
+    const QPoint pos = m_settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
+    const QSize size = m_settings->value(QStringLiteral("size"), QSize(400, 400)).toSize();
+    m_settings->endGroup();
+    m_defaultFileDir = m_settings->value(QStringLiteral("defaultFileDir"), QString()).toString();
+    m_mainWindow->resize(size);
+    m_mainWindow->move(pos);
 }
 
 void Application::writeSettings()
 {
-    // Hook: the window's size and position and the file dialogs' start directory are written here.
+    m_settings->beginGroup(QStringLiteral("MainWindow"));
+    m_settings->setValue(QStringLiteral("pos"), m_mainWindow->pos());
+    m_settings->setValue(QStringLiteral("size"), m_mainWindow->size());
+    m_settings->endGroup();
+    m_settings->setValue(QStringLiteral("defaultFileDir"), m_defaultFileDir);
     m_settings->sync();
 }
 
 void Application::createDocks()
 {
-    // Hook: the "Items" and "Properties" docks are added to the right dock area.
+    m_itemsView = createTableView(m_mainWindow.get());
+    m_propertiesView = createTableView(m_mainWindow.get());
+    const std::pair<QString, QTableView*> docks[] = {{tr("Items"), m_itemsView}, {tr("Properties"), m_propertiesView}};
+    for (const auto& [title, view] : docks) {
+        auto* dock = new QDockWidget(title, m_mainWindow.get());
+        dock->setWidget(view);
+        m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
 }
 
 void Application::createHistoryDock()
 {
-    // Hook: the "History" dock, an undo view of the group, is added to the right dock area.
+    auto* dock = new QDockWidget(tr("History"), m_mainWindow.get());
+    m_historyView = new QUndoView(&m_undoGroup, dock);
+    // Seen before the view acts on them: a click or key there moves the stack.
+    m_historyViewport = m_historyView->viewport();
+    m_historyView->installEventFilter(this);
+    m_historyViewport->installEventFilter(this);
+    dock->setWidget(m_historyView);
+    m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
 void Application::fillNewDocument(Document* document)
@@ -286,12 +469,237 @@ void Application::fillNewDocument(Document* document)
 
 void Application::updateDockViews()
 {
-    // Hook: "Items" shows the current document's objects (nothing without one) and "Properties" is emptied.
+    setViewModel(m_itemsView, m_currentDocument ? m_currentDocument->getTableModel() : nullptr);
+    clearPropertiesView();
+}
+
+void Application::clearPropertiesView()
+{
+    setViewModel(m_propertiesView, nullptr);
+    m_propertiesModel.reset();
+}
+
+QList<Element*> Application::getActiveSelection() const
+{
+    // A tab switch keeps the active scene: it may be a hidden document's.
+    const Scene* active = Scene::getActiveScene();
+    if (!m_currentDocument || !active || active->getDocument() != m_currentDocument)
+        return {};
+    return Scene::getActiveSelection();
 }
 
 void Application::onSelectionChanged()
 {
-    // Hook: "Properties" shows the one selected element of the active scene, or nothing.
+    const QList<Element*> selection = getActiveSelection();
+    clearPropertiesView();
+    if (selection.size() != 1)
+        return;
+    m_propertiesModel = std::make_unique<QtModelItemAdapter>(selection.first());
+    setViewModel(m_propertiesView, m_propertiesModel.get());
+}
+
+bool Application::isDragInProgress()
+{
+    return Diagram::isMouseButtonHeld();
+}
+
+void Application::undo()
+{
+    if (m_currentDocument && !isDragInProgress())
+        m_currentDocument->undo();
+}
+
+void Application::redo()
+{
+    if (m_currentDocument && !isDragInProgress())
+        m_currentDocument->redo();
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inHistory = watched == m_historyView || watched == m_historyViewport;
+    if (inHistory && isHistoryInput(event)) {
+        if (isDragInProgress())
+            return true;
+        // The view moves the stack itself, which must not happen under an open step.
+        if (m_currentDocument)
+            m_currentDocument->abortCommand();
+    }
+    return Shell::eventFilter(watched, event);
+}
+
+void Application::open()
+{
+    QFile file;
+    if (chooseFileToOpen(file, QString(), g_documentFileFilter))
+        readDocument(file);
+}
+
+bool Application::openFile(const QString& fileName)
+{
+    QFile file;
+    if (!openForReading(file, fileName))
+        return false;
+    readDocument(file);
+    return true;
+}
+
+QString Application::strippedName(const QString& fullFileName)
+{
+    return QFileInfo(fullFileName).fileName();
+}
+
+bool Application::chooseFileToOpen(QFile& file, const QString& caption, const QString& filter)
+{
+    const QString fileName = m_dialogs->getOpenFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter);
+    if (fileName.isEmpty())
+        return false;
+    return openForReading(file, fileName);
+}
+
+bool Application::openForReading(QFile& file, const QString& fileName)
+{
+    file.setFileName(fileName);
+    m_defaultFileDir = QFileInfo(file).path();
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    showError(tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
+    return false;
+}
+
+void Application::readDocument(QFile& file)
+{
+    const QFileInfo fileInfo(file);
+    if (Document* alreadyOpen = findDocument(fileInfo)) {
+        setCurrentDocument(alreadyOpen);
+        return;
+    }
+    Document* current = m_currentDocument;
+    const bool fillCurrent = current && current->isEmpty() && current->isClean() && !current->hasFileName();
+    Document* document = fillCurrent ? current : createDocument();
+    bool read = false;
+    {
+        OverrideCursor wait(Qt::WaitCursor);
+        XMLReader reader;
+        read = reader.read(&file, document);
+    }
+    file.close();
+    if (!read) {
+        if (!fillCurrent)
+            closeDocument(document);
+        return;
+    }
+    document->setFileName(fileInfo);
+    if (fillCurrent)
+        updateWindowTitle();
+    else
+        m_mainWindow->addDocument(document);
+    // Loading is no step to undo.
+    document->clearUndoStack();
+    showStatusMessage(tr("File loaded"), 2000);
+}
+
+Document* Application::findDocument(const QFileInfo& fileInfo) const
+{
+    for (Document* document : m_documents) {
+        if (document->hasFileName() && document->getFileName() == fileInfo)
+            return document;
+    }
+    return nullptr;
+}
+
+bool Application::save()
+{
+    return saveDocument(m_currentDocument);
+}
+
+bool Application::saveAs()
+{
+    return saveDocumentAs(m_currentDocument);
+}
+
+bool Application::saveDocument(Document* document)
+{
+    if (!document || isDragInProgress())
+        return false;
+    if (!document->hasFileName())
+        return saveDocumentAs(document);
+    return writeDocument(document, document->getFileName().filePath());
+}
+
+bool Application::saveDocumentAs(Document* document)
+{
+    if (!document || isDragInProgress())
+        return false;
+    const QString fileName = chooseFileToSave(QString(), g_documentFileFilter);
+    if (fileName.isEmpty())
+        return false;
+    return writeDocument(document, fileName);
+}
+
+QString Application::chooseFileToSave(const QString& caption, const QString& filter)
+{
+    const QString fileName = m_dialogs->getSaveFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter);
+    if (!fileName.isEmpty())
+        m_defaultFileDir = QFileInfo(fileName).path();
+    return fileName;
+}
+
+bool Application::writeDocument(Document* document, const QString& fileName)
+{
+    // A preview shown under the cursor is no part of the drawing.
+    if (document->isPreviewOpen())
+        document->abortCommand();
+
+    // Written beside the file and put in its place only once complete, so a
+    // failure leaves the old file as it was.
+    QSaveFile file(fileName);
+    bool written = false;
+    QString reason;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        OverrideCursor wait(Qt::WaitCursor);
+        XMLWriter writer;
+        if (!writer.write(&file, document))
+            reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.getErrorString();
+        else if (!file.commit())
+            reason = file.errorString();
+        else
+            written = true;
+    } else {
+        reason = file.errorString();
+    }
+    if (!written) {
+        file.cancelWriting();
+        showError(tr("Cannot write file %1:\n%2.").arg(fileName, reason));
+        return false;
+    }
+
+    document->setFileName(QFileInfo(fileName));
+    updateWindowTitle();
+    // What the open step did is in the file.
+    document->endCommand();
+    document->setClean();
+    showStatusMessage(tr("File saved"), 2000);
+    return true;
+}
+
+bool Application::maybeSave(Document* document)
+{
+    KAVOLINE_ASSERT(document);
+    if (document->isClean())
+        return true;
+    const QMessageBox::StandardButton answer = m_dialogs->askToSave(
+        m_mainWindow.get(), tr("Kavoline"),
+        tr("The document '%1' has been modified.\nDo you want to save your changes?").arg(document->getTitle()));
+    if (answer == QMessageBox::Save)
+        return saveDocument(document);
+    return answer == QMessageBox::Discard;
+}
+
+void Application::about()
+{
+    m_dialogs->about(m_mainWindow.get(), tr("About Kavoline"),
+                     tr("<b>Kavoline</b> is a drawing program for graphic statics."));
 }
 
 } // namespace Kavoline

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void scaleToggle();
     void forcePolygonToggle();
     void switchingDocumentsRecordsNothing();
+    void togglesShowChangesMadeWhileHidden();
     void noDocumentDisablesThePalette();
     void toolActionActsInTheCurrentDocumentOnly();
     void paletteToolEndsWhenItsDocumentComesBack();
@@ -216,6 +217,35 @@ void TestSceneUI::switchingDocumentsRecordsNothing()
     QCOMPARE(shown->getUndoStack().count(), 0);
     QVERIFY(hidden->isClean());
     QCOMPARE(stepTexts(hidden), QStringList({"Hide force polygon"}));
+}
+
+void TestSceneUI::togglesShowChangesMadeWhileHidden()
+{
+    Document* hidden = current();
+    m_application->newDocument();
+    Document* shown = current();
+
+    // A scale comes into the hidden document, and its force polygon goes.
+    hidden->beginCommand(QStringLiteral("Edit"));
+    const auto scale = hidden->getFactory().create<Scale>();
+    scale->setVisible(true);
+    scale->addToDocument();
+    findForcePolygon(hidden)->removeFromDocument();
+    hidden->endCommand();
+    QVERIFY(!action("Scale")->isChecked());
+    QVERIFY(action("Show force polygon")->isChecked());
+
+    m_application->setCurrentDocument(hidden);
+    QVERIFY(action("Scale")->isChecked());
+    QVERIFY(!action("Show force polygon")->isChecked());
+    hidden->undo();
+    QVERIFY(!action("Scale")->isChecked());
+    QVERIFY(action("Show force polygon")->isChecked());
+    m_application->setCurrentDocument(shown);
+    hidden->redo();
+    m_application->setCurrentDocument(hidden);
+    QVERIFY(action("Scale")->isChecked());
+    QVERIFY(!action("Show force polygon")->isChecked());
 }
 
 void TestSceneUI::noDocumentDisablesThePalette()

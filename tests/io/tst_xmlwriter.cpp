@@ -502,6 +502,7 @@ void TestXMLWriter::failingDeviceFailsTheWrite()
         QVERIFY(device.open(QIODevice::WriteOnly));
     XMLWriter writer;
     QVERIFY(!writer.write(&device, &document));
+    QCOMPARE(writer.getErrorString(), QStringLiteral("the file did not take all that was written"));
 }
 
 // A device, a file on disk above all, is handed a document in a few large
@@ -538,6 +539,7 @@ void TestXMLWriter::fileThatCouldNotBeReadBackFailsTheWrite()
     buffer.open(QIODevice::WriteOnly);
     XMLWriter writer;
     QVERIFY(!writer.write(&buffer, &document));
+    QCOMPARE(writer.getErrorString(), QStringLiteral("the drawing holds a character that a file cannot carry"));
 
     note->writeText(QString());
     QVERIFY(!written(document).isEmpty());
@@ -547,6 +549,14 @@ void TestXMLWriter::fileThatCouldNotBeReadBackFailsTheWrite()
     note->writeSeeAlso({});
     note->writeAbout(removed.get());
     QVERIFY(written(document).isEmpty());
+    XMLWriter danglingWriter;
+    QVERIFY(!danglingWriter.write(&buffer, &document));
+    QCOMPARE(danglingWriter.getErrorString(), QStringLiteral("the drawing refers to an object that is not part of it"));
+
+    note->writeAbout(nullptr);
+    XMLWriter goodWriter;
+    QVERIFY(goodWriter.write(&buffer, &document));
+    QVERIFY(goodWriter.getErrorString().isEmpty());
 }
 
 QTEST_MAIN(TestXMLWriter)

@@ -1,12 +1,14 @@
 #include "diagram/glyph/GlyphFactory.h"
 
+#include "diagram/FormScene.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/GridGlyph.h"
 #include "diagram/glyph/LabelGlyph.h"
+#include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/MeasureGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
-#include "diagram/glyph/LoadGlyph.h"
-#include "diagram/glyph/MemberGlyph.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/Point.h"
 
@@ -61,6 +63,14 @@ void GlyphFactory::visit(Load* load)
 void GlyphFactory::visit(Label* label)
 {
     m_glyph = new LabelGlyph(label, m_scene);
+}
+
+void GlyphFactory::visit(ForcePolygon* forcePolygon)
+{
+    // The window floats over the form diagram; one inside the force
+    // diagram (a file may say so) would hold a force diagram of its own.
+    if (qobject_cast<FormScene*>(m_scene))
+        m_glyph = new ForcePolygonGlyph(forcePolygon, m_scene);
 }
 
 void GlyphFactory::visit(Region*)

@@ -25,6 +25,7 @@ public:
     void visit(Load* load) override;
     void visit(Member* member) override;
     void visit(Label* label) override;
+    void visit(ForcePolygon* forcePolygon) override;
 
 private:
     Glyph* m_glyph = nullptr;

@@ -1,5 +1,6 @@
 #include "diagram/glyph/GlyphVisitor.h"
 
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/GridGlyph.h"
 #include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/LoadGlyph.h"
@@ -51,6 +52,11 @@ void GlyphVisitor::visit(ScaleGlyph* glyph)
 }
 
 void GlyphVisitor::visit(RegionGlyph* glyph)
+{
+    visit(static_cast<Glyph*>(glyph));
+}
+
+void GlyphVisitor::visit(ForcePolygonGlyph* glyph)
 {
     visit(static_cast<Glyph*>(glyph));
 }

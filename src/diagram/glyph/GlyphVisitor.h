@@ -2,6 +2,7 @@
 
 namespace Kavoline {
 
+class ForcePolygonGlyph;
 class Glyph;
 class GridGlyph;
 class LabelGlyph;
@@ -20,6 +21,7 @@ public:
     virtual ~GlyphVisitor();
 
     virtual void visit(Glyph* glyph);
+    virtual void visit(ForcePolygonGlyph* glyph);
     virtual void visit(GridGlyph* glyph);
     virtual void visit(LabelGlyph* glyph);
     virtual void visit(LoadGlyph* glyph);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "main/Dialogs.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace KavolineTest {
+
+// Stands in for the application's dialogs: it gives the answers a test set
+// and notes what was asked, so that no test waits for a person.
+class FakeDialogs : public Kavoline::Dialogs
+{
+public:
+    // The names the file dialogs answer with, used up in order; none left answers as a cancel.
+    QStringList openNames;
+    QStringList saveNames;
+    QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
+
+    // What was asked, in order: "open <dir>", "save <dir>", "about <title>", "ask <text>".
+    QStringList asked;
+    // The messages shown, with the shape of the cursor over the application
+    // while each was up (-1: the cursor of whatever is under the mouse).
+    QStringList messages;
+    QList<int> messageCursors;
+    QString aboutText;
+
+    QString getOpenFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    {
+        asked.append(QStringLiteral("open ") + directory);
+        lastFilter = filter;
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+
+    QString getSaveFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    {
+        asked.append(QStringLiteral("save ") + directory);
+        lastFilter = filter;
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+
+    void about(QWidget*, const QString& title, const QString& text) override
+    {
+        asked.append(QStringLiteral("about ") + title);
+        aboutText = text;
+    }
+
+    QMessageBox::StandardButton askToSave(QWidget*, const QString&, const QString& text) override
+    {
+        asked.append(QStringLiteral("ask ") + text);
+        return saveAnswer;
+    }
+
+    void showMessage(QMessageBox& box) override
+    {
+        messages.append(box.text());
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        messageCursors.append(cursor ? int(cursor->shape()) : -1);
+    }
+
+    QString lastFilter;
+
+    // Forgets what was asked and drops the answers left.
+    void clear()
+    {
+        openNames.clear();
+        saveNames.clear();
+        saveAnswer = QMessageBox::Cancel;
+        asked.clear();
+        messages.clear();
+        messageCursors.clear();
+        aboutText.clear();
+        lastFilter.clear();
+    }
+};
+
+} // namespace KavolineTest

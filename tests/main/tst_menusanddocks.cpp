@@ -1,0 +1,450 @@
+#include "common/FakeDialogs.h"
+#include "diagram/Diagram.h"
+#include "diagram/FormScene.h"
+#include "diagram/glyph/Glyph.h"
+#include "common/DiagramTest.h"
+#include "main/Application.h"
+#include "main/DocumentWidget.h"
+#include "main/MainWindow.h"
+#include "model/Document.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
+#include "model/qtmodel/QtModelItemAdapter.h"
+#include "model/qtmodel/QtModelTableAdapter.h"
+#include "ui/Action.h"
+#include "ui/UI.h"
+#include "util/ErrorSink.h"
+
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUndoView>
+
+using namespace Kavoline;
+using KavolineTest::FakeDialogs;
+
+namespace {
+
+QStringList idsOf(const QList<QAction*>& actions)
+{
+    QStringList ids;
+    for (const QAction* action : actions)
+        ids.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    return ids;
+}
+
+Action* action(const char* id)
+{
+    return Registered<Action>::get(Symbol(id));
+}
+
+// An empty view shows no model at all.
+int rows(const QTableView* view)
+{
+    return view->model() ? view->model()->rowCount() : 0;
+}
+
+} // namespace
+
+// The menus, tool bars and docks around the documents, and Undo and Redo
+// through them.
+class TestMenusAndDocks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void menusAndToolBarsHoldTheActions();
+    void actionsAnswerToTheirKeys_data();
+    void actionsAnswerToTheirKeys();
+    void editingActionsFollowTheDocuments();
+    void undoActionNamesTheStep();
+    void undoRevertsTheOpenStepFirst_data();
+    void undoRevertsTheOpenStepFirst();
+    void nothingMovesTheHistoryUnderADrag_data();
+    void nothingMovesTheHistoryUnderADrag();
+    void propertiesShowTheOneSelectedElement();
+    void propertiesShowOnlyTheCurrentDocument();
+    void viewsKeepTheirSelectionModels();
+
+private:
+    MainWindow* window() const { return m_application->getMainWindow(); }
+    QTabWidget* tabs() const { return static_cast<QTabWidget*>(window()->centralWidget()); }
+    Document* current() const { return m_application->getCurrentDocument(); }
+    FormDiagram* currentView() const { return static_cast<DocumentWidget*>(tabs()->currentWidget())->getFormDiagram(); }
+    QTableView* dockView(const QString& title) const;
+    QUndoView* historyView() const;
+    // A point added in a step of its own.
+    Point* addPoint(const QString& step, QPointF pos);
+    void resetDocuments(int count = 1);
+    void clickHistoryRow(int row);
+
+    std::unique_ptr<Application> m_application;
+    FakeDialogs* m_dialogs = nullptr;
+    QTemporaryDir m_folder;
+};
+
+void TestMenusAndDocks::initTestCase()
+{
+    KavolineTest::initDiagramTest();
+    m_application = std::make_unique<Application>();
+    auto dialogs = std::make_unique<FakeDialogs>();
+    m_dialogs = dialogs.get();
+    m_application->setDialogs(std::move(dialogs));
+    ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
+    window()->resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void TestMenusAndDocks::init()
+{
+    m_dialogs->clear();
+}
+
+void TestMenusAndDocks::cleanupTestCase()
+{
+    m_application.reset();
+    ErrorSink::setHandler({});
+}
+
+QTableView* TestMenusAndDocks::dockView(const QString& title) const
+{
+    for (QDockWidget* dock : window()->findChildren<QDockWidget*>()) {
+        if (dock->windowTitle() == title)
+            return qobject_cast<QTableView*>(dock->widget());
+    }
+    return nullptr;
+}
+
+QUndoView* TestMenusAndDocks::historyView() const
+{
+    return window()->findChild<QUndoView*>();
+}
+
+Point* TestMenusAndDocks::addPoint(const QString& step, QPointF pos)
+{
+    PointPtr point = current()->getFactory().create<Point>();
+    point->setPos(pos);
+    current()->beginCommand(step);
+    point->addToDocument();
+    current()->endCommand();
+    return point.get();
+}
+
+void TestMenusAndDocks::resetDocuments(int count)
+{
+    while (!m_application->getDocuments().isEmpty())
+        m_application->closeDocument(m_application->getDocuments().first());
+    for (int i = 0; i < count; ++i)
+        m_application->newDocument();
+}
+
+void TestMenusAndDocks::clickHistoryRow(int row)
+{
+    QUndoView* view = historyView();
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestMenusAndDocks::menusAndToolBarsHoldTheActions()
+{
+    QStringList menus;
+    for (const QAction* menu : window()->menuBar()->actions())
+        menus.append(menu->text());
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "V&iew", "&Help"}));
+
+    UI* ui = UI::instance();
+    QCOMPARE(idsOf(ui->getMenu(Symbol("File"))->actions()), (QStringList{"New", "Open", "Save", "SaveAs", "Exit"}));
+    QCOMPARE(idsOf(ui->getMenu(Symbol("Edit"))->actions()), (QStringList{"Cut", "Copy", "Paste", "Undo", "Redo"}));
+    QCOMPARE(idsOf(ui->getMenu(Symbol("View"))->actions()), QStringList{"Show force polygon"});
+    QCOMPARE(idsOf(ui->getMenu(Symbol("Help"))->actions()), QStringList{"About"});
+    QCOMPARE(idsOf(ui->getToolBar(Symbol("File"))->actions()), (QStringList{"New", "Open", "Save"}));
+    QCOMPARE(idsOf(ui->getToolBar(Symbol("Edit"))->actions()), (QStringList{"Cut", "Copy", "Paste", "Undo", "Redo"}));
+
+    // One action per id, the same in menus and bars.
+    QCOMPARE(ui->getMenu(Symbol("Edit"))->actions().at(3), action("Undo"));
+    QCOMPARE(ui->getToolBar(Symbol("Grid"))->actions().last(), action("Show force polygon"));
+    QCOMPARE(ui->getMenu(Symbol("View"))->actions().first(), action("Show force polygon"));
+
+    QStringList bars;
+    for (const QToolBar* bar : window()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bars.append(bar->windowTitle());
+    QCOMPARE(bars, (QStringList{"&File", "&Edit", "Tools", "Grid"}));
+
+    QCOMPARE(action("New")->text(), QStringLiteral("&New"));
+    QCOMPARE(action("Undo")->statusTip(), QStringLiteral("Undo the last action"));
+    QVERIFY(action("Show force polygon")->isCheckable());
+    for (const char* id : {"Cut", "Copy", "Paste", "Undo", "Redo", "Save"})
+        QVERIFY2(!action(id)->isEnabled(), id);
+    for (const char* id : {"New", "Open", "SaveAs", "Exit", "About"})
+        QVERIFY2(action(id)->isEnabled(), id);
+
+    QStringList docks;
+    for (QDockWidget* dock : window()->findChildren<QDockWidget*>()) {
+        QCOMPARE(window()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        docks.append(dock->windowTitle());
+    }
+    QCOMPARE(docks, (QStringList{"Items", "Properties", "History"}));
+    for (const char* title : {"Items", "Properties"}) {
+        QTableView* view = dockView(QString::fromLatin1(title));
+        QVERIFY(view);
+        QVERIFY(view->horizontalHeader()->stretchLastSection());
+        QVERIFY(view->alternatingRowColors());
+        QVERIFY(view->isSortingEnabled());
+    }
+    QCOMPARE(historyView()->group(), &m_application->getUndoGroup());
+}
+
+void TestMenusAndDocks::actionsAnswerToTheirKeys_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::newRow("New") << "New" << QKeySequence::keyBindings(QKeySequence::New);
+    QTest::newRow("Open") << "Open" << QKeySequence::keyBindings(QKeySequence::Open);
+    QTest::newRow("Save") << "Save" << QKeySequence::keyBindings(QKeySequence::Save);
+    QTest::newRow("SaveAs") << "SaveAs" << QKeySequence::keyBindings(QKeySequence::SaveAs);
+    QTest::newRow("Cut") << "Cut" << QKeySequence::keyBindings(QKeySequence::Cut);
+    QTest::newRow("Copy") << "Copy" << QKeySequence::keyBindings(QKeySequence::Copy);
+    QTest::newRow("Paste") << "Paste" << QKeySequence::keyBindings(QKeySequence::Paste);
+    QTest::newRow("Exit") << "Exit" << QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Q"))};
+    QTest::newRow("Undo") << "Undo" << QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))};
+    QTest::newRow("Redo") << "Redo" << QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y"))};
+    QTest::newRow("About") << "About" << QList<QKeySequence>{};
+}
+
+void TestMenusAndDocks::actionsAnswerToTheirKeys()
+{
+    QFETCH(QString, id);
+    QFETCH(QList<QKeySequence>, keys);
+    QCOMPARE(Registered<Action>::get(Symbol(id))->shortcuts(), keys);
+}
+
+void TestMenusAndDocks::editingActionsFollowTheDocuments()
+{
+    resetDocuments(0);
+    QVERIFY(!action("SaveAs")->isEnabled());
+    QVERIFY(!action("Save")->isEnabled());
+    for (const char* id : {"New", "Open", "Exit", "About"})
+        QVERIFY2(action(id)->isEnabled(), id);
+    QCOMPARE(rows(dockView(QStringLiteral("Items"))), 0);
+
+    action("New")->trigger();
+    QCOMPARE(m_application->getDocuments().size(), 1);
+    QVERIFY(action("SaveAs")->isEnabled());
+    QCOMPARE(dockView(QStringLiteral("Items"))->model(), current()->getTableModel());
+}
+
+void TestMenusAndDocks::undoActionNamesTheStep()
+{
+    resetDocuments();
+    Action* undo = action("Undo");
+    Action* redo = action("Redo");
+    QVERIFY(!undo->isEnabled());
+    addPoint(QStringLiteral("Add member"), QPointF(10, 10));
+    QCOMPARE(undo->text(), QStringLiteral("Undo Add member"));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(action("Save")->isEnabled());
+
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Add member"));
+    QVERIFY(!action("Save")->isEnabled());
+    redo->trigger();
+    QCOMPARE(current()->getObjectsOfType<Point>().size(), 1);
+}
+
+void TestMenusAndDocks::undoRevertsTheOpenStepFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("Undo, a step open") << "action" << false;
+    QTest::newRow("Undo, a preview open") << "action" << true;
+    QTest::newRow("History, a step open") << "history" << false;
+    QTest::newRow("History, a preview open") << "history" << true;
+    QTest::newRow("History key, a step open") << "history key" << false;
+}
+
+void TestMenusAndDocks::undoRevertsTheOpenStepFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, preview);
+    resetDocuments();
+    Document* document = current();
+    Point* first = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
+    Point* second = addPoint(QStringLiteral("Add point"), QPointF(20, 20));
+    QCOMPARE(document->getUndoStack().index(), 2);
+
+    // A tool's step: a new clip point, or an extend preview.
+    document->beginCommand(QStringLiteral("Clip line"));
+    PointPtr open = document->getFactory().create<Point>();
+    open->setPos(QPointF(30, 30));
+    open->addToDocument();
+    second->setPos(QPointF(25, 25));
+    if (preview)
+        document->markPreview();
+
+    if (how == QLatin1String("action")) {
+        action("Undo")->trigger();
+    } else if (how == QLatin1String("history")) {
+        clickHistoryRow(1);
+    } else {
+        historyView()->setFocus();
+        QTest::keyClick(historyView(), Qt::Key_Up);
+    }
+
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(document->getUndoStack().index(), 1);
+    QVERIFY(!open->isAttached());
+    QVERIFY(!second->isAttached());
+    QVERIFY(first->isAttached());
+    QCOMPARE(second->getPos(), QPointF(20, 20));
+
+    action("Redo")->trigger();
+    QVERIFY(second->isAttached());
+    QCOMPARE(second->getPos(), QPointF(20, 20));
+    QVERIFY(!open->isAttached());
+    QCOMPARE(document->getObjectsOfType<Point>().size(), 2);
+}
+
+void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("Undo") << "Undo";
+    QTest::newRow("Undo key") << "Ctrl+Z";
+    QTest::newRow("Redo") << "Redo";
+    QTest::newRow("History") << "History";
+    QTest::newRow("Save") << "Save";
+    QTest::newRow("SaveAs") << "SaveAs";
+}
+
+void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag()
+{
+    QFETCH(QString, operation);
+    resetDocuments();
+    Document* document = current();
+    Point* point = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
+    addPoint(QStringLiteral("Add point"), QPointF(50, 10));
+    document->undo();
+    QCOMPARE(document->getUndoStack().index(), 1);
+    FormDiagram* view = currentView();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+
+    // A drag in the diagram owns the open step.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(200, 200)));
+    document->beginCommand(QStringLiteral("Move point"));
+    point->setPos(QPointF(15, 15));
+    m_dialogs->saveNames = {m_folder.filePath(QStringLiteral("drag.kvd"))};
+
+    const auto perform = [&] {
+        if (operation == QLatin1String("Ctrl+Z")) {
+            QTest::keyClick(view->viewport(), Qt::Key_Z, Qt::ControlModifier);
+        } else if (operation == QLatin1String("History")) {
+            clickHistoryRow(0);
+        } else {
+            action(qPrintable(operation))->trigger();
+        }
+    };
+    perform();
+    QVERIFY(document->isCommandOpen());
+    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(point->getPos(), QPointF(15, 15));
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!document->hasFileName());
+
+    // Once the button is up, the same goes through.
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(200, 200)));
+    perform();
+    if (operation.startsWith(QLatin1String("Save")))
+        QVERIFY(document->hasFileName());
+    else
+        QVERIFY(document->getUndoStack().index() != 1 || !document->isCommandOpen());
+    document->abortCommand();
+}
+
+void TestMenusAndDocks::propertiesShowTheOneSelectedElement()
+{
+    resetDocuments();
+    Point* first = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
+    Point* second = addPoint(QStringLiteral("Add point"), QPointF(50, 10));
+    FormScene* scene = currentView()->getFormScene();
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+    QCOMPARE(rows(properties), 0);
+    const int propertyCount = QtModelItemAdapter(first).rowCount();
+    QVERIFY(propertyCount > 0);
+
+    scene->getGlyph(first)->setSelected(true);
+    QVERIFY(qobject_cast<QtModelItemAdapter*>(properties->model()));
+    QCOMPARE(rows(properties), propertyCount);
+
+    scene->getGlyph(second)->setSelected(true);
+    QCOMPARE(rows(properties), 0);
+    scene->getGlyph(second)->setSelected(false);
+    QCOMPARE(rows(properties), propertyCount);
+
+    // Another tab empties it.
+    m_application->newDocument();
+    QCOMPARE(rows(properties), 0);
+}
+
+void TestMenusAndDocks::propertiesShowOnlyTheCurrentDocument()
+{
+    resetDocuments(2);
+    Document* second = current();
+    Document* first = window()->documentAt(0);
+    m_application->setCurrentDocument(first);
+    Point* point = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
+    FormScene* scene = currentView()->getFormScene();
+    // The user works in the first document's diagram.
+    scene->activate();
+    scene->getGlyph(point)->setSelected(true);
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+    QVERIFY(rows(properties) > 0);
+
+    // Its scene stays the active one, hidden behind the second tab.
+    m_application->setCurrentDocument(second);
+    QCOMPARE(Scene::getActiveScene(), scene);
+    QCOMPARE(rows(properties), 0);
+    QVERIFY(m_application->getActiveSelection().isEmpty());
+
+    m_application->setCurrentDocument(first);
+    QVERIFY(rows(properties) > 0);
+}
+
+void TestMenusAndDocks::viewsKeepTheirSelectionModels()
+{
+    resetDocuments(2);
+    Document* second = current();
+    Document* first = window()->documentAt(0);
+    Point* point = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
+    Glyph* glyph = currentView()->getFormScene()->getGlyph(point);
+    const auto selectionModels = [this] { return window()->findChildren<QItemSelectionModel*>().size(); };
+
+    m_application->setCurrentDocument(first);
+    m_application->setCurrentDocument(second);
+    glyph->setSelected(true);
+    glyph->setSelected(false);
+    const qsizetype count = selectionModels();
+    for (int i = 0; i < 30; ++i) {
+        m_application->setCurrentDocument(first);
+        m_application->setCurrentDocument(second);
+        glyph->setSelected(true);
+        glyph->setSelected(false);
+    }
+    QCOMPARE(selectionModels(), count);
+}
+
+QTEST_MAIN(TestMenusAndDocks)
+#include "tst_menusanddocks.moc"
