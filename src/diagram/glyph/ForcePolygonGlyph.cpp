@@ -62,6 +62,9 @@ ForcePolygonGlyph::ForcePolygonGlyph(ForcePolygon* forcePolygon, Scene* formScen
     m_view = new ForceDiagram(nullptr, qobject_cast<FormScene*>(formScene), formScene->getDocument());
 
     auto* window = new QMainWindow;
+    // The proxy gives the window a hidden native window of its own, which
+    // would otherwise carry the program's name like the main window.
+    window->setWindowTitle(QStringLiteral("Force Polygon"));
     window->addToolBar(Qt::TopToolBarArea, createToolBar());
     window->setCentralWidget(m_view);
     // Placed and sized by update(), once the element is read.
