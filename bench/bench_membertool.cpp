@@ -55,6 +55,10 @@ struct Drawing
         fill(document, n);
         view = std::make_unique<FormDiagram>(nullptr, &document);
         view->resize(1920, 1080);
+        // A view never shown leaves the scene's index built for an empty
+        // area, and every look-up then passes over all items.
+        view->show();
+        settle();
         tool = std::make_shared<AddMemberTool>(&document);
         view->getFormScene()->pushTool(tool);
         // The scene indexes its items at its first look-up; that is the

@@ -25,11 +25,12 @@ QPainterPath crossPath()
 } // namespace
 
 Crosshairs::Crosshairs(Scene* scene)
-    : m_item(scene->addPath(crossPath()))
+    : m_item(new QGraphicsPathItem(crossPath()))
     , m_scene(scene)
 {
     m_item->setPen(cosmeticPen(Glyph::getSelectionColor()));
     m_item->setAcceptedMouseButtons(Qt::NoButton);
+    scene->addDecoration(m_item);
 }
 
 Crosshairs::~Crosshairs()
@@ -58,7 +59,7 @@ QPointF Crosshairs::pos() const
 void Crosshairs::addToScene()
 {
     if (m_scene && !m_item->scene())
-        m_scene->addItem(m_item);
+        m_scene->addDecoration(m_item);
 }
 
 QPointF Crosshairs::getScenePos() const

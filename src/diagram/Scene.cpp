@@ -67,11 +67,26 @@ double firstLine(double from, double offset, double spacing)
 
 } // namespace
 
+namespace {
+
+// The parent of the tools' passing marks; draws nothing itself.
+class DecorationLayer : public QGraphicsItem
+{
+public:
+    DecorationLayer() { setFlag(ItemHasNoContents); }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
+} // namespace
+
 Scene::Scene(QObject* parent, Document* document)
     : EventDispatchingScene(parent)
     , m_document(document)
     , m_coincidence(std::make_unique<CoincidenceIndex>())
 {
+    m_decorations = new DecorationLayer;
+    addItem(m_decorations);
     m_documentConnection = connect(m_document, &Document::documentChanged, this, &Scene::onModelChange);
     KAVOLINE_ASSERT(m_documentConnection);
 }
@@ -296,8 +311,13 @@ void Scene::addHighlight(const QPolygonF& polygon, const QBrush& brush, const QP
     auto* region = new HighlightRegion(polygon);
     region->setPen(pen);
     region->setBrush(brush);
-    addItem(region);
+    addDecoration(region);
     m_highlights.append(region);
+}
+
+void Scene::addDecoration(QGraphicsItem* item)
+{
+    item->setParentItem(m_decorations);
 }
 
 QRectF Scene::getVisibleRect() const

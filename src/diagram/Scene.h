@@ -68,6 +68,11 @@ public:
     void clearSelection();
     void clearHighlights();
     void addHighlight(const QPolygonF& polygon, const QBrush& brush, const QPen& pen = QPen(Qt::NoPen));
+    // Puts a passing mark of the tools (crosshairs, snap hints, highlights,
+    // a rubber band) into the scene. Marks come and go on every mouse move;
+    // they live below one item of their own, since every top-level item
+    // that leaves the scene costs Qt a pass over all the others.
+    void addDecoration(QGraphicsItem* item);
     // What the views of this scene show, in scene coordinates; empty without a view.
     QRectF getVisibleRect() const;
     // "nothing", the type name of the one selected element, or "objects".
@@ -120,6 +125,7 @@ private:
     QSet<Glyph*> m_highlightedGlyphs;
     QSet<MemberGlyph*> m_visibleAreaFollowers;
     QList<QGraphicsItem*> m_highlights;
+    QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;
 };

@@ -1,9 +1,9 @@
 #include "diagram/glyph/SnapIndicator.h"
 
 #include "diagram/Pens.h"
+#include "diagram/Scene.h"
 
 #include <QGraphicsLineItem>
-#include <QGraphicsScene>
 #include <QObject>
 
 namespace Kavoline {
@@ -20,10 +20,10 @@ public:
     }
 };
 
-SnapIndicator::SnapIndicator(QGraphicsScene* scene, const QLineF& line)
+SnapIndicator::SnapIndicator(Scene* scene, const QLineF& line)
     : m_line(new Line(line))
 {
-    scene->addItem(m_line);
+    scene->addDecoration(m_line);
 }
 
 SnapIndicator::~SnapIndicator()

@@ -4,9 +4,10 @@
 #include <QPointer>
 
 class QGraphicsLineItem;
-class QGraphicsScene;
 
 namespace Kavoline {
+
+class Scene;
 
 // A red hairline that shows a snap while it holds. It lives in the scene it
 // was drawn in and goes with its owner; when the scene deleted it first (a
@@ -14,7 +15,7 @@ namespace Kavoline {
 class SnapIndicator
 {
 public:
-    SnapIndicator(QGraphicsScene* scene, const QLineF& line);
+    SnapIndicator(Scene* scene, const QLineF& line);
     ~SnapIndicator();
 
     SnapIndicator(const SnapIndicator&) = delete;

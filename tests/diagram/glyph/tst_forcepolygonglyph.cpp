@@ -360,13 +360,14 @@ void TestForcePolygonGlyph::buttonsGoWithTheWindow()
 
 void TestForcePolygonGlyph::noWindowInsideTheForceDiagram()
 {
-    // A file may place a force polygon in the force diagram.
+    // A file may place a force polygon in the force diagram. (Looked up
+    // first: with two force polygons, which one is found first is open.)
+    ForceScene* forceScene = glyph()->getForceDiagram()->getForceScene();
     const auto inner = current()->getFactory().create<ForcePolygon>();
     inner->setSceneType(SceneType::Force);
     current()->beginCommand(QStringLiteral("Add"));
     inner->addToDocument();
     current()->endCommand();
-    ForceScene* forceScene = glyph()->getForceDiagram()->getForceScene();
     QVERIFY(!forceScene->getGlyph(inner.get()));
     QVERIFY(!view()->getFormScene()->getGlyph(inner.get()));
 }
