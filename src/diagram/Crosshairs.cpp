@@ -1,5 +1,6 @@
 #include "diagram/Crosshairs.h"
 
+#include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
@@ -36,7 +37,7 @@ Crosshairs::Crosshairs(Scene* scene)
 Crosshairs::~Crosshairs()
 {
     if (m_scene)
-        delete m_item;
+        deleteDecoration(m_item);
 }
 
 Scene* Crosshairs::getScene() const

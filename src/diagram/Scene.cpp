@@ -1,5 +1,6 @@
 #include "diagram/Scene.h"
 
+#include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/Shell.h"
 #include "diagram/glyph/CoincidenceIndex.h"
@@ -295,7 +296,8 @@ void Scene::clearHighlights()
     for (Glyph* glyph : highlighted)
         glyph->setState(Glyph::Highlighted, false);
     m_highlightedGlyphs.clear();
-    qDeleteAll(std::exchange(m_highlights, {}));
+    for (QGraphicsItem* highlight : std::exchange(m_highlights, {}))
+        deleteDecoration(highlight);
 }
 
 void Scene::noteHighlight(Glyph* glyph, bool highlighted)

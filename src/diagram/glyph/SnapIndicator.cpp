@@ -2,6 +2,7 @@
 
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
+#include "diagram/Decoration.h"
 
 #include <QGraphicsLineItem>
 #include <QObject>
@@ -28,7 +29,7 @@ SnapIndicator::SnapIndicator(Scene* scene, const QLineF& line)
 
 SnapIndicator::~SnapIndicator()
 {
-    delete m_line.data();
+    deleteDecoration(m_line.data());
 }
 
 QGraphicsLineItem* SnapIndicator::getItem() const
