@@ -9,6 +9,9 @@
 #include "tools/AddMemberTool.h"
 #include "tools/AddPointTool.h"
 #include "tools/ControlHandlerTool.h"
+#include "tools/DeleteTool.h"
+#include "tools/KeyDeleteTool.h"
+#include "tools/SelectionTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
@@ -51,8 +54,9 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // Hook: the context menu, key delete and selection tools, pushed in
-    // this order before the control handler tool.
+    // Hook: the context menu tool is pushed here, first.
+    pushTool(std::make_shared<KeyDeleteTool>(getDocument()));
+    pushTool(std::make_shared<SelectionTool>(getDocument()));
     // The control handler tool comes last, so it is offered events first.
     pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
 }
@@ -157,7 +161,7 @@ void FormScene::onAddPointToolTriggered()
 
 void FormScene::onDeleteToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<DeleteTool>(getDocument()));
 }
 
 void FormScene::onAddMemberToolTriggered()
