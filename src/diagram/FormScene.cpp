@@ -8,8 +8,10 @@
 #include "model/kavoline/Scale.h"
 #include "tools/AddMemberTool.h"
 #include "tools/AddPointTool.h"
+#include "tools/ClipTool.h"
 #include "tools/ControlHandlerTool.h"
 #include "tools/DeleteTool.h"
+#include "tools/ExtendTool.h"
 #include "tools/KeyDeleteTool.h"
 #include "tools/SelectionTool.h"
 #include "ui/Action.h"
@@ -181,12 +183,12 @@ void FormScene::onAddParallelToolTriggered()
 
 void FormScene::onClipLineToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<ClipTool>(getDocument()));
 }
 
 void FormScene::onExtendLineToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<ExtendTool>(getDocument(), ExtendTool::PaletteMode));
 }
 
 void FormScene::onAddLabelToolTriggered()
