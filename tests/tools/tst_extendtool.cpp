@@ -183,7 +183,7 @@ void TestExtendTool::previewIsNeverTakenOver()
     const QStringList before = stepTexts(document);
     choose();
     m_view->move(QPointF(150, 0));
-    QVERIFY(document.isPreviewOpen());
+    QVERIFY(!m_member->hasUpperBound());
 
     // Left open, the preview meets an unrelated step.
     if (action == "grid")

@@ -22,6 +22,7 @@ const QPointF kQ(40, -80);
 const QPointF kR(80, -80);
 const QPointF kOnMember(50, 0);
 const QPointF kEmpty(150, 60);
+const QPointF kExtra(-100, 100);
 
 } // namespace
 
@@ -47,7 +48,9 @@ private Q_SLOTS:
     void draggingAMemberMovesItsEndPoints();
     void doubleClickOnTheSelectionArmsTheDrag();
     void pressAndReleaseWithoutMovingMovesNothing();
-    void undoInMidDragEndsTheDrag();
+    void undoInMidBand();
+    void dragWhoseStepIsTakenEnds_data();
+    void dragWhoseStepIsTakenEnds();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -66,6 +69,7 @@ private:
     PointPtr m_a;
     PointPtr m_b;
     MemberPtr m_m;
+    PointPtr m_extra;
 };
 
 void TestSelectionTool::initTestCase()
@@ -83,7 +87,7 @@ void TestSelectionTool::init()
     m_b = m_drawing->point(QPointF(100, 0));
     m_m = m_drawing->member(m_a.get(), m_b.get());
     // Something to undo that leaves the drawing above alone.
-    m_drawing->point(QPointF(-100, 100));
+    m_extra = m_drawing->point(kExtra);
     m_view = std::make_unique<ShownForm>(&m_drawing->document);
 }
 
@@ -96,6 +100,7 @@ void TestSelectionTool::cleanup()
     m_a.reset();
     m_b.reset();
     m_m.reset();
+    m_extra.reset();
     m_drawing.reset();
 }
 
@@ -364,8 +369,41 @@ void TestSelectionTool::pressAndReleaseWithoutMovingMovesNothing()
     QCOMPARE(m_p->getPos(), kP);
 }
 
-void TestSelectionTool::undoInMidDragEndsTheDrag()
+void TestSelectionTool::undoInMidBand()
 {
+    QVERIFY(m_view->show());
+    m_view->click(kExtra);
+    m_view->press(QPointF(-20, -100), Qt::ShiftModifier);
+    m_view->move(QPointF(10, -70));
+    QCOMPARE(selected(m_view->scene()), ids({m_extra.get(), m_p.get()}));
+
+    // Undo takes away a glyph that was selected at the press.
+    m_drawing->document.undo();
+    QVERIFY(!m_extra->isAttached());
+    m_view->move(QPointF(30, -70));
+    m_view->move(QPointF(50, -70));
+    m_view->release(QPointF(50, -70), Qt::ShiftModifier);
+    QCOMPARE(selectedNames(), QStringList({"p", "q"}));
+}
+
+void TestSelectionTool::dragWhoseStepIsTakenEnds_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<QPointF>("left");
+    QTest::addColumn<QStringList>("newSteps");
+
+    // Undo reverts the drag and the step before it.
+    QTest::newRow("undo") << true << kP << QStringList{};
+    // As a save does with the open step: what was dragged so far is kept, once.
+    QTest::newRow("pushed") << false << kP + QPointF(20, 0) << QStringList{"Move point"};
+}
+
+void TestSelectionTool::dragWhoseStepIsTakenEnds()
+{
+    QFETCH(bool, undo);
+    QFETCH(QPointF, left);
+    QFETCH(QStringList, newSteps);
+
     QVERIFY(m_view->show());
     Document& document = m_drawing->document;
     m_view->click(kP);
@@ -374,15 +412,17 @@ void TestSelectionTool::undoInMidDragEndsTheDrag()
     m_view->move(kP + QPointF(20, 0));
     QCOMPARE(m_p->getPos(), kP + QPointF(20, 0));
 
-    // Undo reverts the drag and the step before it.
-    document.undo();
+    if (undo)
+        document.undo();
+    else
+        document.endCommand();
+    const QStringList before = stepTexts(document);
     const QMap<int, QString> state = drawingState(document);
-    const int before = steps();
-    QCOMPARE(m_p->getPos(), kP);
     m_view->move(kP + QPointF(30, 0));
     m_view->release(kP + QPointF(30, 0));
-    QCOMPARE(m_p->getPos(), kP);
-    QCOMPARE(steps(), before);
+    QCOMPARE(m_p->getPos(), left);
+    QCOMPARE(stepTexts(document), before);
+    QCOMPARE(stepTexts(document).mid(before.size() - newSteps.size()), newSteps);
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(drawingState(document), state);
 }
