@@ -13,6 +13,13 @@
 
 namespace Kavoline {
 
+namespace {
+
+// 64 cells.
+constexpr int kIndexDepthWhileExtended = 6;
+
+} // namespace
+
 ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
     : Tool(document)
     , m_mode(mode)
@@ -168,9 +175,17 @@ void ExtendTool::showLook(Scene* scene, bool on)
 
 void ExtendTool::showExtensions(Scene* scene, bool on)
 {
+    // The scene's index files an item under every cell its bounding
+    // rectangle meets, and a member drawn across the view meets them all:
+    // with a fine index, filing, moving and finding thousands of them
+    // would take seconds. A coarse one serves while they are drawn so.
+    if (on)
+        scene->setBspTreeDepth(kIndexDepthWhileExtended);
     PreviewExtender extender(on);
     for (Glyph* glyph : scene->getGlyphs())
         glyph->accept(&extender);
+    if (!on)
+        scene->setBspTreeDepth(0);
 }
 
 void ExtendTool::showExtension(Glyph* glyph, bool on)
