@@ -210,25 +210,23 @@ void TestQtModel::tableRemovalFillsTheGapWithTheLastRow()
     QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
     removeInStep(document, objects.at(removedRow).get());
 
     QCOMPARE(typeColumn(*model), rows);
     QVERIFY(!removedCell.isValid());
-    if (removedRow == 4) {
-        QCOMPARE(moved.count(), 0);
-        QCOMPARE(removed.count(), 1);
-        QCOMPARE(removed.at(0).at(1).toInt(), 4);
-    } else {
-        // The last row moves in front of the removed one, which then goes.
-        QCOMPARE(moved.count(), 1);
-        QCOMPARE(moved.at(0).at(1).toInt(), 4);
-        QCOMPARE(moved.at(0).at(4).toInt(), removedRow);
-        QCOMPARE(removed.count(), 1);
-        QCOMPARE(removed.at(0).at(1).toInt(), removedRow + 1);
-        QCOMPARE(removed.at(0).at(2).toInt(), removedRow + 1);
+    // Only the last row goes, so no other row is renumbered.
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 4);
+    QCOMPARE(removed.at(0).at(2).toInt(), 4);
+    if (removedRow != 4) {
+        // The last object has taken the removed one's row; what views hold of it follows it.
         QCOMPARE(lastCell.row(), removedRow);
         QCOMPARE(lastCell.data().toString(), QStringLiteral("p4"));
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), removedRow);
     }
 
     // Undoing appends the object again; redoing removes it from the last row.

@@ -124,40 +124,31 @@ void QtModelTableAdapter::dropObject(ModelObject* object)
     const int row = it->second;
     const int last = rowCount() - 1;
 
-    // The last object takes the removed object's row. Views learn it as two
-    // steps, each leaving them with the rows the model has: the last row moves
-    // in front of the removed one, then the removed one goes.
-    int removedRow = row;
+    // The last object takes the removed object's row, and the last row goes:
+    // no other row is renumbered, so removing many objects costs what they
+    // are. The two objects change rows first, what views hold of them
+    // following them, then the removed one leaves from the end.
     if (row != last) {
-        beginMoveRows(QModelIndex(), last, last, QModelIndex(), row);
         ModelObject* moved = m_index2ModelObject.left.at(last);
+        m_index2ModelObject.right.erase(it);
         m_index2ModelObject.left.erase(last);
-        shiftRows(row, last - 1, 1);
         m_index2ModelObject.insert(RowMap::value_type(row, moved));
-        endMoveRows();
-        removedRow = row + 1;
+        m_index2ModelObject.insert(RowMap::value_type(last, object));
+        QModelIndexList from;
+        QModelIndexList to;
+        for (int column = 0; column < columnCount(); ++column) {
+            from << index(row, column) << index(last, column);
+            to << index(last, column) << index(row, column);
+        }
+        changePersistentIndexList(from, to);
+        const int lastColumn = columnCount() - 1;
+        Q_EMIT dataChanged(index(row, 0), index(row, lastColumn));
+        Q_EMIT dataChanged(index(last, 0), index(last, lastColumn));
     }
 
-    beginRemoveRows(QModelIndex(), removedRow, removedRow);
-    m_index2ModelObject.left.erase(removedRow);
-    shiftRows(removedRow + 1, last, -1);
+    beginRemoveRows(QModelIndex(), last, last);
+    m_index2ModelObject.left.erase(last);
     endRemoveRows();
-}
-
-void QtModelTableAdapter::shiftRows(int first, int last, int delta)
-{
-    if (first > last)
-        return;
-    // Renumbered from the end they move towards, so no row lands on one still taken.
-    const int begin = delta > 0 ? last : first;
-    const int end = delta > 0 ? first - 1 : last + 1;
-    const int step = delta > 0 ? -1 : 1;
-    for (int row = begin; row != end; row += step) {
-        const auto it = m_index2ModelObject.left.find(row);
-        KAVOLINE_ASSERT(it != m_index2ModelObject.left.end());
-        const bool renumbered = m_index2ModelObject.left.replace_key(it, row + delta);
-        KAVOLINE_ASSERT(renumbered);
-    }
 }
 
 QIcon QtModelTableAdapter::iconFor(const Symbol& typeName) const

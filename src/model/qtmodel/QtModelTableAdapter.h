@@ -47,8 +47,6 @@ private:
     void appendObject(ModelObject* object);
     void refreshMeasures(ModelObject* object);
     void dropObject(ModelObject* object);
-    // Renumbers the rows first..last by delta; the rows they move onto must be free.
-    void shiftRows(int first, int last, int delta);
 
     QIcon iconFor(const Symbol& typeName) const;
     static QVariant measureOf(ModelObject* object);
