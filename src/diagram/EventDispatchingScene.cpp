@@ -174,22 +174,39 @@ void EventDispatchingScene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void EventDispatchingScene::destroyQueuedItems()
 {
     while (!m_itemsToDestroy.isEmpty()) {
-        QGraphicsItem* item = nextQueuedItem();
-        // Descendants first, nearest generations first; one queued in its
-        // own right is announced here and not again.
-        QList<QGraphicsItem*> queue = item->childItems();
-        for (qsizetype i = 0; i < queue.size(); ++i) {
-            QGraphicsItem* child = queue.at(i);
-            m_itemsToDestroy.remove(child);
-            GraphicsItemDestroyedEvent announcement(child);
-            handleEvent(&announcement);
-            queue.append(child->childItems());
+        // One pass over a copy: looking for the next item from the start of
+        // the set every time would cost all the empty places left by those
+        // taken out before it. Items queued during the pass come next time.
+        const QList<QGraphicsItem*> queued = m_itemsToDestroy.values();
+        bool destroyed = false;
+        for (QGraphicsItem* item : queued) {
+            // An item queued with one of its ancestors goes with that ancestor.
+            if (!m_itemsToDestroy.contains(item) || hasQueuedAncestor(item, m_itemsToDestroy))
+                continue;
+            destroyQueuedItem(item);
+            destroyed = true;
         }
-        m_itemsToDestroy.remove(item);
-        GraphicsItemDestroyedEvent announcement(item);
-        handleEvent(&announcement);
-        delete item;
+        if (!destroyed)
+            destroyQueuedItem(*m_itemsToDestroy.cbegin());
     }
+}
+
+void EventDispatchingScene::destroyQueuedItem(QGraphicsItem* item)
+{
+    // Descendants first, nearest generations first; one queued in its own
+    // right is announced here and not again.
+    QList<QGraphicsItem*> queue = item->childItems();
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        QGraphicsItem* child = queue.at(i);
+        m_itemsToDestroy.remove(child);
+        GraphicsItemDestroyedEvent announcement(child);
+        handleEvent(&announcement);
+        queue.append(child->childItems());
+    }
+    m_itemsToDestroy.remove(item);
+    GraphicsItemDestroyedEvent announcement(item);
+    handleEvent(&announcement);
+    delete item;
 }
 
 bool EventDispatchingScene::hasQueuedAncestor(QGraphicsItem* item, const QSet<QGraphicsItem*>& queued)
@@ -199,16 +216,6 @@ bool EventDispatchingScene::hasQueuedAncestor(QGraphicsItem* item, const QSet<QG
             return true;
     }
     return false;
-}
-
-QGraphicsItem* EventDispatchingScene::nextQueuedItem() const
-{
-    // An item queued with one of its ancestors goes with that ancestor.
-    for (QGraphicsItem* item : m_itemsToDestroy) {
-        if (!hasQueuedAncestor(item, m_itemsToDestroy))
-            return item;
-    }
-    return *m_itemsToDestroy.cbegin();
 }
 
 void EventDispatchingScene::deleteQueuedItems()

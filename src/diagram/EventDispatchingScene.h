@@ -98,7 +98,7 @@ private:
     // Qt changes the selection on a click; the tools alone may.
     template <typename QtHandling> void keepingSelection(QtHandling qtHandling);
     void destroyQueuedItems();
-    QGraphicsItem* nextQueuedItem() const;
+    void destroyQueuedItem(QGraphicsItem* item);
     static bool hasQueuedAncestor(QGraphicsItem* item, const QSet<QGraphicsItem*>& queued);
 
     HandlerPart m_handler;

@@ -12,8 +12,13 @@
 #include "tools/AddMemberTool.h"
 #include "tools/AddParallelTool.h"
 #include "tools/AddPointTool.h"
+#include "tools/ClipTool.h"
 #include "tools/ContextMenuTool.h"
 #include "tools/ControlHandlerTool.h"
+#include "tools/DeleteTool.h"
+#include "tools/ExtendTool.h"
+#include "tools/KeyDeleteTool.h"
+#include "tools/SelectionTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
@@ -56,10 +61,11 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // The context menu tool comes first, so it is offered events last.
+    // Each push goes in front: the context menu tool, pushed first, is
+    // offered events last.
     pushTool(std::make_shared<ContextMenuTool>(getDocument()));
-    // Hook: the key delete and selection tools, pushed in this order before
-    // the control handler tool.
+    pushTool(std::make_shared<KeyDeleteTool>(getDocument()));
+    pushTool(std::make_shared<SelectionTool>(getDocument()));
     // The control handler tool comes last, so it is offered events first.
     pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
 }
@@ -164,7 +170,7 @@ void FormScene::onAddPointToolTriggered()
 
 void FormScene::onDeleteToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<DeleteTool>(getDocument()));
 }
 
 void FormScene::onAddMemberToolTriggered()
@@ -184,12 +190,12 @@ void FormScene::onAddParallelToolTriggered()
 
 void FormScene::onClipLineToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<ClipTool>(getDocument()));
 }
 
 void FormScene::onExtendLineToolTriggered()
 {
-    noToolYet();
+    pushTool(std::make_shared<ExtendTool>(getDocument(), ExtendTool::PaletteMode));
 }
 
 void FormScene::onAddLabelToolTriggered()

@@ -2,6 +2,7 @@
 
 #include "diagram/Decoration.h"
 #include "diagram/Pens.h"
+#include "diagram/SelectionChangeBatch.h"
 #include "diagram/Shell.h"
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
@@ -283,6 +284,7 @@ Element* Scene::findElement(QGraphicsItem* item) const
 
 void Scene::clearSelection()
 {
+    const SelectionChangeBatch batch;
     for (QGraphicsItem* item : selectedItems()) {
         if (Glyph* glyph = findGlyph(item))
             glyph->setSelected(false);

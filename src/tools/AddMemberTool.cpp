@@ -6,6 +6,7 @@
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "tools/AddPointTool.h"
+#include "tools/ExtendTool.h"
 #include "tools/Picking.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -173,7 +174,14 @@ void AddMemberTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*)
 
 void AddMemberTool::pushFollowUpTool()
 {
-    // Hook: an extend tool for the new member's ends is pushed here, in front of this tool.
+    // In front of this tool, so that the new member's ends can be extended at once.
+    EventDispatchingScene* holder = getHolder();
+    if (!holder)
+        return;
+    if (m_extendTool && !m_extendTool->isFinished())
+        m_extendTool->finish();
+    m_extendTool = std::make_shared<ExtendTool>(getDocument(), ExtendTool::FollowUpMode, m_member.get());
+    holder->pushTool(m_extendTool);
 }
 
 } // namespace Kavoline

@@ -94,7 +94,10 @@ void TestDiagram::forceViewHandsItsEventsToTheFormScene()
     forceView.show();
     QVERIFY(QTest::qWaitForWindowExposed(&forceView));
     QStringList log;
-    formView.getFormScene()->pushTool(std::make_shared<ProbeTool>(&document, "tool", &log));
+    auto probe = std::make_shared<ProbeTool>(&document, "tool", &log);
+    // Taken here, the press starts no rubber band that would take the release.
+    probe->accepts = true;
+    formView.getFormScene()->pushTool(probe);
 
     QList<QPointF> positions;
     const boost::signals2::scoped_connection watching =

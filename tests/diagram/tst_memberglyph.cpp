@@ -11,6 +11,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
+#include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -181,6 +182,8 @@ private Q_SLOTS:
     void boundingRectGrowsWithTheLook();
     void hitShapeIsABandAlongTheLine_data();
     void hitShapeIsABandAlongTheLine();
+    void rectanglesMeetTheHitShape_data();
+    void rectanglesMeetTheHitShape();
     void highlightAndSelection_data();
     void highlightAndSelection();
     void memberFollowsItsBoundPoints_data();
@@ -347,6 +350,44 @@ void TestMemberGlyph::hitShapeIsABandAlongTheLine()
     const MemberPtr member = shown.drawing.member(start, end);
     MemberGlyph* glyph = shown.glyphOf(member.get());
     QCOMPARE(shown.scene()->items(probe).contains(glyph), hit);
+}
+
+void TestMemberGlyph::rectanglesMeetTheHitShape_data()
+{
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("end");
+
+    QTest::newRow("horizontal") << QPointF(0, 0) << QPointF(100, 0);
+    QTest::newRow("vertical") << QPointF(0, 100) << QPointF(0, 0);
+    QTest::newRow("oblique") << QPointF(0, 0) << QPointF(100, 100);
+    QTest::newRow("steep") << QPointF(10, -50) << QPointF(-5, 60);
+}
+
+// What Qt asks when a point is picked (a unit square) or a band is drawn
+// (any rectangle), answered as the hit shape's path would answer it.
+void TestMemberGlyph::rectanglesMeetTheHitShape()
+{
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, end);
+
+    ShownDrawing shown;
+    const MemberPtr member = shown.drawing.member(start, end);
+    MemberGlyph* glyph = shown.glyphOf(member.get());
+    const QPainterPath shape = glyph->shape();
+    int hits = 0;
+    for (double x = -30.5; x <= 130; x += 7) {
+        for (double y = -70.5; y <= 130; y += 7) {
+            for (const QSizeF size : {QSizeF(1, 1), QSizeF(9, 3), QSizeF(40, 25)}) {
+                QPainterPath rect;
+                rect.addRect(QRectF(QPointF(x, y), size));
+                const bool meets = rect.intersects(shape);
+                hits += meets;
+                QVERIFY2(glyph->collidesWithPath(rect) == meets,
+                         qPrintable(QStringLiteral("%1 %2 %3x%4").arg(x).arg(y).arg(size.width()).arg(size.height())));
+            }
+        }
+    }
+    QVERIFY(hits > 0);
 }
 
 void TestMemberGlyph::highlightAndSelection_data()

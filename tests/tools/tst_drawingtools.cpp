@@ -267,11 +267,12 @@ void TestDrawingTools::measureTool()
     QVERIFY(load->hasMeasure());
     QCOMPARE(stepTexts(view.document()).mid(5), QStringList({"Add measure", "Remove measure", "Add measure"}));
 
-    // On a point (or nothing linear) the tool ends.
+    // On a point (or nothing linear) the tool ends, and the press goes on
+    // to the older tools: it selects the point.
     view.shown.moveSlowly(QPointF(40, 50), QPointF(40, 40));
     view.click(QPointF(40, 40));
     QVERIFY(view.tool->isFinished());
-    QVERIFY(view.shown.scene()->getSelectedGlyphs().isEmpty());
+    QCOMPARE(view.shown.scene()->getSelectedGlyphs(), QList<Glyph*>({view.shown.scene()->getGlyph(member->getStart())}));
     QCOMPARE(stepTexts(view.document()).size(), 8);
 }
 

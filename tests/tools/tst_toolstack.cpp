@@ -23,6 +23,10 @@ struct View
     View()
         : diagram(nullptr, &document)
     {
+        // The stack alone: the permanent tools would take a press on empty
+        // space for the start of a rubber band.
+        for (const ToolPtr& tool : scene()->getToolStack().getTools())
+            scene()->removeFromToolStack(tool);
     }
 
     FormScene* scene() { return diagram.getFormScene(); }

@@ -2,9 +2,9 @@
 
 #include "config/DB.h"
 #include "diagram/Scene.h"
+#include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/GlyphVisitor.h"
 #include "model/kavoline/Element.h"
-#include "util/Signals.h"
 
 namespace Kavoline {
 
@@ -84,7 +84,7 @@ void Glyph::setSelected(bool on)
         return;
     QGraphicsItem::setSelected(on);
     update();
-    Signals::instance().selectionChanged();
+    SelectionChangeBatch::selectionChanged();
 }
 
 bool Glyph::isSelected() const

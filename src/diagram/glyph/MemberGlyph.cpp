@@ -95,11 +95,17 @@ void MemberGlyph::accept(GlyphVisitor* visitor)
 
 void MemberGlyph::update()
 {
-    // The bounds may have changed without the ends, and with them the colours.
-    prepareGeometryChange();
     const auto ends = computeEnds();
-    m_drawnStart = ends.first;
-    m_drawnEnd = ends.second;
+    if (sameEnds(ends, m_drawnStart, m_drawnEnd)) {
+        // The bounds may have changed without the ends, and with them the
+        // colours. The scene's index need not hear of it: for a member drawn
+        // across the view that would cost a pass over much of the index.
+        QGraphicsItem::update();
+    } else {
+        prepareGeometryChange();
+        m_drawnStart = ends.first;
+        m_drawnEnd = ends.second;
+    }
     noteFollowing();
 }
 
@@ -202,6 +208,66 @@ QPainterPath MemberGlyph::shape() const
     path.addPolygon(QPolygonF({start + side, end + side, end - side, start - side}));
     path.closeSubpath();
     return path;
+}
+
+namespace {
+
+// The rectangle a path is made of, as QPainterPath::addRect makes it.
+bool isRectangle(const QPainterPath& path, QRectF* rect)
+{
+    if (path.elementCount() != 5)
+        return false;
+    const QPainterPath::Element e[] = {path.elementAt(0), path.elementAt(1), path.elementAt(2), path.elementAt(3),
+                                       path.elementAt(4)};
+    if (!e[0].isMoveTo() || !e[1].isLineTo() || !e[2].isLineTo() || !e[3].isLineTo() || !e[4].isLineTo())
+        return false;
+    if (e[1].y != e[0].y || e[2].x != e[1].x || e[3].y != e[2].y || e[3].x != e[0].x || e[4].x != e[0].x
+        || e[4].y != e[0].y)
+        return false;
+    *rect = QRectF(QPointF(e[0].x, e[0].y), QPointF(e[2].x, e[2].y)).normalized();
+    return true;
+}
+
+// The range of the rectangle's corners along a direction.
+std::pair<double, double> project(const QRectF& rect, const QPointF& direction)
+{
+    const auto along = [&direction](const QPointF& corner) { return QPointF::dotProduct(corner, direction); };
+    return std::minmax({along(rect.topLeft()), along(rect.topRight()), along(rect.bottomLeft()),
+                        along(rect.bottomRight())});
+}
+
+bool overlap(std::pair<double, double> a, double lower, double upper)
+{
+    return a.first <= upper && lower <= a.second;
+}
+
+} // namespace
+
+bool MemberGlyph::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
+{
+    QRectF rect;
+    const double dx = m_drawnEnd.x() - m_drawnStart.x();
+    const double dy = m_drawnEnd.y() - m_drawnStart.y();
+    // A member drawn as a point is left to Qt.
+    if (mode != Qt::IntersectsItemShape || (dx == 0.0 && dy == 0.0) || !isRectangle(path, &rect))
+        return Glyph::collidesWithPath(path, mode);
+    // Two convex shapes meet unless one of their edge directions separates them.
+    const double h = hitThickness() / 2.0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const QPointF along(dx / length, dy / length);
+    const QPointF across(-along.y(), along.x());
+    const QPointF side = across * h;
+    // The band of shape(): past both ends as far as to its sides.
+    const QPointF start = m_drawnStart - along * h;
+    const QPointF end = m_drawnEnd + along * h;
+    const QPointF corners[] = {start + side, end + side, end - side, start - side};
+    const auto [minX, maxX] = std::minmax({corners[0].x(), corners[1].x(), corners[2].x(), corners[3].x()});
+    const auto [minY, maxY] = std::minmax({corners[0].y(), corners[1].y(), corners[2].y(), corners[3].y()});
+    const double from = QPointF::dotProduct(start, along);
+    const double middle = QPointF::dotProduct(m_drawnStart, across);
+    return overlap({minX, maxX}, rect.left(), rect.right()) && overlap({minY, maxY}, rect.top(), rect.bottom())
+           && overlap(project(rect, along), from, from + length + 2.0 * h)
+           && overlap(project(rect, across), middle - h, middle + h);
 }
 
 void MemberGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

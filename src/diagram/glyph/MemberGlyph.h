@@ -35,6 +35,10 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The hit shape against a rectangle (what Qt asks for a point picked or
+    // a band drawn), answered without building paths.
+    bool collidesWithPath(const QPainterPath& path,
+                          Qt::ItemSelectionMode mode = Qt::IntersectsItemShape) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     void accept(GlyphVisitor* visitor) override;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/Tool.h"
+
+#include <QPointer>
+
+namespace Kavoline {
+
+class Scene;
+
+// The palette tool "Delete tool": the glyph under the cursor is
+// highlighted, and a click removes its element with everything that depends
+// on it. A click where there is no element ends the tool.
+class DeleteTool : public Tool
+{
+public:
+    explicit DeleteTool(Document* document);
+    ~DeleteTool() override;
+
+    bool isPaletteTool() const override;
+    // Takes the highlight away.
+    void reset() override;
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    // Clears the highlight where it was made, and in the scene of the event.
+    void clearHighlights(Scene* scene);
+
+    QPointer<Scene> m_highlightScene;
+};
+
+} // namespace Kavoline

@@ -1,0 +1,216 @@
+#include "tools/ExtendTool.h"
+
+#include "diagram/Scene.h"
+#include "diagram/glyph/MemberGlyph.h"
+#include "model/Document.h"
+#include "tools/Picking.h"
+#include "tools/PreviewExtender.h"
+#include "util/Assert.h"
+#include "util/Geometry.h"
+#include "util/Interval.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+namespace Kavoline {
+
+namespace {
+
+// 64 cells.
+constexpr int kIndexDepthWhileExtended = 6;
+
+} // namespace
+
+ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
+    : Tool(document)
+    , m_mode(mode)
+    , m_previewMember(previewMember)
+{
+    // After a tab switch without a click the active scene shows another
+    // document; this tool's look waits for its first event then.
+    Scene* active = Scene::getActiveScene();
+    if (active && active->getDocument() == document)
+        setPreviewScene(active);
+}
+
+ExtendTool::~ExtendTool() = default;
+
+bool ExtendTool::isPaletteTool() const
+{
+    return m_mode != FollowUpMode;
+}
+
+void ExtendTool::reset()
+{
+    revertPreview();
+    if (m_previewScene) {
+        m_previewScene->clearHighlights();
+        showLook(m_previewScene, false);
+    }
+    m_previewScene = nullptr;
+}
+
+void ExtendTool::revertPreview()
+{
+    Document* document = getDocument();
+    if (document->isPreviewOpen())
+        document->abortCommand();
+    m_linear.reset();
+    m_side = 0;
+}
+
+void ExtendTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    revertPreview();
+    Scene* scene = Scene::sceneOfEvent(event);
+    setPreviewScene(scene);
+    scene->clearHighlights();
+    // A preview never joins a step that something else has open.
+    Document* document = getDocument();
+    if (document->isCommandOpen())
+        return;
+    preview(scene, event->scenePos());
+    // Whatever the hover changed (putting bounds in order included) is
+    // preview, reverted before anything else is recorded.
+    if (document->isCommandOpen())
+        document->markPreview();
+}
+
+void ExtendTool::preview(Scene* scene, const QPointF& pos)
+{
+    auto* glyph = dynamic_cast<MemberGlyph*>(glyphAt(scene, pos));
+    if (!glyph)
+        return;
+    Member* member = glyph->getMember();
+    const int side = getNearerEnd(member, pos);
+    if (side == 0)
+        return;
+    m_linear = member;
+    m_side = side;
+    glyph->setState(Glyph::Highlighted, true);
+    glyph->clearHighlightIntervals();
+    const double upper = member->getUpperBoundParameter();
+    const double lower = member->getLowerBoundParameter();
+    // Made with no step begun, so the change is the open step itself.
+    if (side > 0) {
+        member->clearUpperBound();
+        glyph->addHighlightInterval(Interval(upper, Interval::infinity()));
+    } else {
+        member->clearLowerBound();
+        glyph->addHighlightInterval(Interval(Interval::minusInfinity(), lower));
+    }
+}
+
+void ExtendTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    Scene* scene = Scene::sceneOfEvent(event);
+    setPreviewScene(scene);
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Only what the user sees previewed now is extended.
+    const MemberPtr member = getDocument()->isPreviewOpen() ? m_linear : nullptr;
+    const int side = m_side;
+    revertPreview();
+    if (member && side != 0 && member->isAttached()) {
+        extend(member.get(), scene, side);
+        event->accept();
+        return;
+    }
+    finish();
+}
+
+void ExtendTool::extend(Element* element, Scene*, int side)
+{
+    auto* linear = qobject_cast<Member*>(element);
+    KAVOLINE_ASSERT(linear);
+    if (linear->isInfiniteLine() || !linear->isAttached())
+        return;
+    // A side without a bound has nothing to drop, and no empty step is recorded.
+    if (side < 0 ? !linear->hasLowerBound() : side > 0 ? !linear->hasUpperBound() : true)
+        return;
+    Document* document = linear->getDocument();
+    document->beginCommand(QStringLiteral("Extend line"));
+    if (side < 0)
+        linear->clearLowerBound();
+    else
+        linear->clearUpperBound();
+    document->endCommand();
+}
+
+int ExtendTool::getNearerEnd(Member* member, const QPointF& pos)
+{
+    member->normalizeBounds();
+    const double upper = member->getUpperBoundParameter();
+    const double lower = member->getLowerBoundParameter();
+    const double t = projectionParameter(member->getStartPos(), member->getEndPos(), pos, false);
+    if (t >= upper)
+        return 1;
+    if (t <= lower)
+        return -1;
+    return 0;
+}
+
+void ExtendTool::setPreviewScene(Scene* scene)
+{
+    if (scene == m_previewScene)
+        return;
+    // The scene left behind keeps nothing of the preview.
+    if (m_previewScene) {
+        m_previewScene->clearHighlights();
+        showLook(m_previewScene, false);
+    }
+    m_previewScene = scene;
+    if (scene)
+        showLook(scene, true);
+}
+
+void ExtendTool::showLook(Scene* scene, bool on)
+{
+    if (!m_previewMember) {
+        showExtensions(scene, on);
+        return;
+    }
+    if (Glyph* glyph = scene->getGlyph(m_previewMember.get()))
+        showExtension(glyph, on);
+}
+
+void ExtendTool::showExtensions(Scene* scene, bool on)
+{
+    // The scene's index files an item under every cell its bounding
+    // rectangle meets, and a member drawn across the view meets them all:
+    // with a fine index, filing, moving and finding thousands of them
+    // would take seconds. A coarse one serves while they are drawn so.
+    if (on)
+        scene->setBspTreeDepth(kIndexDepthWhileExtended);
+    PreviewExtender extender(on);
+    for (Glyph* glyph : scene->getGlyphs())
+        glyph->accept(&extender);
+    if (!on)
+        scene->setBspTreeDepth(0);
+}
+
+void ExtendTool::showExtension(Glyph* glyph, bool on)
+{
+    PreviewExtender extender;
+    extender.setEnabled(glyph, on);
+}
+
+void ExtendTool::extendBehavior(Element* element, Scene* scene, const QPointF&)
+{
+    auto* linear = qobject_cast<Member*>(element);
+    KAVOLINE_ASSERT(linear);
+    if (linear->isInfiniteLine())
+        return;
+    if (linear->hasLowerBound())
+        extend(linear, scene, -1);
+    else if (linear->hasUpperBound())
+        extend(linear, scene, 1);
+}
+
+bool ExtendTool::canExtend(QAction*, Element* element, Scene*, const QPointF&)
+{
+    auto* member = qobject_cast<Member*>(element);
+    KAVOLINE_ASSERT(member);
+    return !member->isInfiniteLine();
+}
+
+} // namespace Kavoline

@@ -1,0 +1,53 @@
+#include "tools/KeyDeleteTool.h"
+
+#include "diagram/Scene.h"
+#include "diagram/glyph/Glyph.h"
+#include "model/Document.h"
+#include "model/kavoline/Element.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <vector>
+
+namespace Kavoline {
+
+KeyDeleteTool::KeyDeleteTool(Document* document)
+    : Tool(document)
+{
+}
+
+KeyDeleteTool::~KeyDeleteTool() = default;
+
+void KeyDeleteTool::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete && event->key() != Qt::Key_Backspace)
+        return;
+    event->accept();
+    // A drag owns the open step while a button is held.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    removeSelection();
+}
+
+void KeyDeleteTool::removeSelection()
+{
+    Scene* scene = Scene::getActiveScene();
+    if (!scene || scene->getDocument() != getDocument())
+        return;
+    std::vector<boost::intrusive_ptr<Element>> elements;
+    for (Glyph* glyph : scene->getSelectedGlyphs())
+        elements.emplace_back(glyph->getElement());
+    if (elements.empty())
+        return;
+    Document* document = getDocument();
+    document->beginCommand(elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
+    // One that went already as a dependent of an earlier one is passed over.
+    for (const boost::intrusive_ptr<Element>& element : elements)
+        element->removeWithDependents();
+    document->endCommand();
+}
+
+} // namespace Kavoline

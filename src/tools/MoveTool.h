@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/kavoline/Element.h"
+#include "tools/Snapper.h"
+#include "tools/StepWatch.h"
+#include "tools/Tool.h"
+
+#include <QPointF>
+#include <QPointer>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <vector>
+
+namespace Kavoline {
+
+class Scene;
+
+// Drags the selection of a scene, and whatever has to move with it, with
+// snapping. Every move reverts the previous one and applies the whole
+// offset from the press again, so the drag is one step from the first move
+// to the release.
+class MoveTool : public Tool
+{
+public:
+    explicit MoveTool(Scene* scene);
+    ~MoveTool() override;
+
+    // Collects what moves and sets up snapping, from the scene position the drag starts at.
+    void start(const QPointF& pos);
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+    Scene* getScene() const { return m_scene; }
+    // The elements that move, in the order they are moved.
+    QList<Element*> getMovedElements() const;
+
+private:
+    void addMoved(Element* element);
+    // Ends the drag without a step: its scene has gone, or its step.
+    void giveUp();
+    // Something else took the step away (Undo, a save): the drag is over.
+    bool hasLostStep() const { return m_stepBegun && !m_step.isOpen(); }
+
+    Snapper m_snapper;
+    std::vector<boost::intrusive_ptr<Element>> m_moved;
+    QSet<Element*> m_movedSet;
+    QPointF m_startPos;
+    QPointer<Scene> m_scene;
+    bool m_stepBegun = false;
+    StepWatch m_step;
+};
+
+} // namespace Kavoline

@@ -1,0 +1,252 @@
+#include "common/ToolTesting.h"
+
+#include "tools/AddPointTool.h"
+#include "tools/DeleteTool.h"
+#include "tools/KeyDeleteTool.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+namespace {
+
+const QPointF kOnMember(50, 0);
+const QPointF kLoose(50, -80);
+const QPointF kEmpty(150, 60);
+
+} // namespace
+
+// Removing elements with the Delete and Backspace keys and with the Delete
+// tool, through a shown form view: a member from a to b and a loose point.
+class TestDeleteTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deleteKey_data();
+    void deleteKey();
+    void keysOtherThanDeleteAreLeftAlone();
+    void deleteKeyDoesNothingWhileAButtonIsHeld();
+    void deleteToolRemovesWhatItClicks();
+    void deleteToolHighlightsOneGlyphAtATime();
+    void endingTheDeleteToolTakesTheHighlightAway();
+    void undoWhileTheDeleteToolHovers();
+
+private:
+    std::shared_ptr<DeleteTool> choose()
+    {
+        auto tool = std::make_shared<DeleteTool>(&m_drawing->document);
+        m_view->scene()->pushTool(tool);
+        return tool;
+    }
+    bool sendKey(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view->scene(), &event);
+        return event.isAccepted();
+    }
+    int steps() const { return m_drawing->document.getUndoStack().index(); }
+
+    std::unique_ptr<Drawing> m_drawing;
+    std::unique_ptr<ShownForm> m_view;
+    PointPtr m_a;
+    PointPtr m_b;
+    MemberPtr m_member;
+    PointPtr m_loose;
+};
+
+void TestDeleteTool::initTestCase()
+{
+    initDiagramTest();
+}
+
+void TestDeleteTool::init()
+{
+    m_drawing = std::make_unique<Drawing>();
+    m_a = m_drawing->point(QPointF(0, 0));
+    m_b = m_drawing->point(QPointF(100, 0));
+    m_member = m_drawing->member(m_a.get(), m_b.get());
+    m_loose = m_drawing->point(kLoose);
+    m_view = std::make_unique<ShownForm>(&m_drawing->document);
+}
+
+void TestDeleteTool::cleanup()
+{
+    m_view.reset();
+    m_a.reset();
+    m_b.reset();
+    m_member.reset();
+    m_loose.reset();
+    m_drawing.reset();
+}
+
+void TestDeleteTool::deleteKey_data()
+{
+    QTest::addColumn<QList<QPointF>>("selection");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("newSteps");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("two points take their member along")
+        << QList<QPointF>{QPointF(0, 0), QPointF(100, 0)} << int(Qt::Key_Delete) << QStringList{"Remove items"}
+        << "loose";
+    QTest::newRow("one point") << QList<QPointF>{kLoose} << int(Qt::Key_Delete) << QStringList{"Remove item"}
+                               << "a b member";
+    QTest::newRow("a member leaves its points")
+        << QList<QPointF>{kOnMember} << int(Qt::Key_Backspace) << QStringList{"Remove item"} << "a b loose";
+    QTest::newRow("a point and the member on it")
+        << QList<QPointF>{QPointF(0, 0), kOnMember} << int(Qt::Key_Delete) << QStringList{"Remove items"}
+        << "b loose";
+    QTest::newRow("nothing selected") << QList<QPointF>{} << int(Qt::Key_Delete) << QStringList{}
+                                      << "a b member loose";
+}
+
+void TestDeleteTool::deleteKey()
+{
+    QFETCH(QList<QPointF>, selection);
+    QFETCH(int, key);
+    QFETCH(QStringList, newSteps);
+    QFETCH(QString, left);
+
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    const QMap<int, QString> state = drawingState(document);
+    const QStringList before = stepTexts(document);
+    for (const QPointF& pos : selection)
+        m_view->click(pos, Qt::ShiftModifier);
+    QCOMPARE(m_view->scene()->getSelectedGlyphs().size(), selection.size());
+
+    m_view->key(Qt::Key(key));
+    QStringList remaining;
+    for (const auto& [name, object] : {std::pair<QString, ModelObject*>{"a", m_a.get()},
+                                       {"b", m_b.get()},
+                                       {"member", m_member.get()},
+                                       {"loose", m_loose.get()}}) {
+        if (object->isAttached())
+            remaining.append(name);
+    }
+    QCOMPARE(remaining.join(' '), left);
+    QCOMPARE(stepTexts(document), before + newSteps);
+    QVERIFY(!document.isCommandOpen());
+
+    // Also when nothing is there to remove, the key is taken.
+    QVERIFY(sendKey(Qt::Key(key)));
+    QCOMPARE(stepTexts(document), before + newSteps);
+
+    if (!newSteps.isEmpty()) {
+        document.undo();
+        QCOMPARE(drawingState(document), state);
+    }
+}
+
+void TestDeleteTool::keysOtherThanDeleteAreLeftAlone()
+{
+    QVERIFY(m_view->show());
+    m_view->click(kLoose);
+    QVERIFY(!sendKey(Qt::Key_X));
+    QVERIFY(m_loose->isAttached());
+}
+
+void TestDeleteTool::deleteKeyDoesNothingWhileAButtonIsHeld()
+{
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    const QStringList before = stepTexts(document);
+    m_view->click(kLoose);
+    // Through the window system, which then knows the button is held.
+    QWindow* window = m_view->view.window()->windowHandle();
+    const auto inWindow = [this](QPointF pos) {
+        return m_view->viewport()->mapTo(m_view->view.window(), m_view->at(pos));
+    };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(kLoose));
+    QTest::mouseMove(window, inWindow(kLoose + QPointF(10, 0)));
+    QTest::mouseMove(window, inWindow(kLoose + QPointF(20, 0)));
+    QCOMPARE(m_loose->getPos(), kLoose + QPointF(20, 0));
+
+    m_view->key(Qt::Key_Delete);
+    QVERIFY(m_loose->isAttached());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(kLoose + QPointF(20, 0)));
+    QVERIFY(m_loose->isAttached());
+    QCOMPARE(m_loose->getPos(), kLoose + QPointF(20, 0));
+    QCOMPARE(stepTexts(document), before + QStringList{"Move point"});
+}
+
+void TestDeleteTool::deleteToolRemovesWhatItClicks()
+{
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    const QMap<int, QString> state = drawingState(document);
+    const QStringList before = stepTexts(document);
+    const auto tool = choose();
+
+    m_view->move(kOnMember);
+    m_view->click(kOnMember);
+    QVERIFY(!m_member->isAttached());
+    QVERIFY(m_a->isAttached());
+    m_view->move(QPointF(0, 0));
+    m_view->click(QPointF(0, 0));
+    QVERIFY(!m_a->isAttached());
+    QCOMPARE(stepTexts(document), before + QStringList({"Remove member", "Remove point"}));
+    QVERIFY(!tool->isFinished());
+
+    // A click on empty space ends the tool and records nothing.
+    m_view->move(kEmpty);
+    m_view->click(kEmpty);
+    QVERIFY(tool->isFinished());
+    QVERIFY(m_view->scene()->getCurrentTool() == nullptr);
+    QCOMPARE(stepTexts(document), before + QStringList({"Remove member", "Remove point"}));
+
+    document.undo();
+    document.undo();
+    QCOMPARE(drawingState(document), state);
+}
+
+void TestDeleteTool::deleteToolHighlightsOneGlyphAtATime()
+{
+    QVERIFY(m_view->show());
+    choose();
+    m_view->move(kOnMember);
+    QCOMPARE(highlighted(m_view->scene()), ids({m_member.get()}));
+    // The point lies above the member at its end.
+    m_view->move(QPointF(100, 0));
+    QCOMPARE(highlighted(m_view->scene()), ids({m_b.get()}));
+    m_view->move(kEmpty);
+    QVERIFY(highlighted(m_view->scene()).isEmpty());
+}
+
+void TestDeleteTool::endingTheDeleteToolTakesTheHighlightAway()
+{
+    QVERIFY(m_view->show());
+    const auto tool = choose();
+    m_view->move(kLoose);
+    QCOMPARE(highlighted(m_view->scene()), ids({m_loose.get()}));
+    m_view->scene()->pushTool(std::make_shared<AddPointTool>(&m_drawing->document));
+    QVERIFY(tool->isFinished());
+    QVERIFY(highlighted(m_view->scene()).isEmpty());
+}
+
+void TestDeleteTool::undoWhileTheDeleteToolHovers()
+{
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    choose();
+    m_view->move(kLoose);
+    QCOMPARE(highlighted(m_view->scene()), ids({m_loose.get()}));
+    // The loose point was added last: its glyph goes.
+    document.undo();
+    QVERIFY(!m_loose->isAttached());
+    m_view->move(kLoose + QPointF(1, 0));
+    QVERIFY(highlighted(m_view->scene()).isEmpty());
+    m_view->click(kOnMember);
+    QVERIFY(!m_member->isAttached());
+    QCOMPARE(stepTexts(document).last(), QStringLiteral("Remove member"));
+}
+
+QTEST_MAIN(TestDeleteTool)
+#include "tst_deletetool.moc"

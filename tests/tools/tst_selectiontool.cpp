@@ -1,0 +1,431 @@
+#include "common/ToolTesting.h"
+
+#include "tools/ControlHandlerTool.h"
+#include "tools/KeyDeleteTool.h"
+#include "tools/MarqueeSelectionTool.h"
+#include "tools/MoveTool.h"
+#include "tools/SelectionTool.h"
+#include "util/Signals.h"
+
+#include <QGraphicsRectItem>
+
+#include <boost/signals2/connection.hpp>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+namespace {
+
+// Three free points in a row above a member from (0, 0) to (100, 0).
+const QPointF kP(0, -80);
+const QPointF kQ(40, -80);
+const QPointF kR(80, -80);
+const QPointF kOnMember(50, 0);
+const QPointF kEmpty(150, 60);
+const QPointF kExtra(-100, 100);
+
+} // namespace
+
+// Selecting by click, Shift-click and rubber band, and dragging the
+// selection, through a shown form view.
+class TestSelectionTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void permanentToolsAreOfferedEventsInTheirOrder();
+    void clicks_data();
+    void clicks();
+    void band_data();
+    void band();
+    void oneSelectionSignalPerAction_data();
+    void oneSelectionSignalPerAction();
+    void dragMovesTheSelectionAndSnaps();
+    void draggingAMemberMovesItsEndPoints();
+    void doubleClickOnTheSelectionArmsTheDrag();
+    void pressAndReleaseWithoutMovingMovesNothing();
+    void undoInMidBand();
+    void dragWhoseStepIsTakenEnds_data();
+    void dragWhoseStepIsTakenEnds();
+
+private:
+    // The element a letter names: p, q, r, the member m, its ends a and b.
+    Element* named(QChar name) const;
+    QPointF positionOf(QChar name) const;
+    QStringList selectedNames() const;
+    // "p" clicks p, "+q" Shift-clicks q, "^r" Ctrl-clicks r, "." clicks empty space.
+    void clickAll(const QStringList& clicks);
+    int steps() const { return m_drawing->document.getUndoStack().index(); }
+
+    std::unique_ptr<Drawing> m_drawing;
+    std::unique_ptr<ShownForm> m_view;
+    PointPtr m_p;
+    PointPtr m_q;
+    PointPtr m_r;
+    PointPtr m_a;
+    PointPtr m_b;
+    MemberPtr m_m;
+    PointPtr m_extra;
+};
+
+void TestSelectionTool::initTestCase()
+{
+    initDiagramTest();
+}
+
+void TestSelectionTool::init()
+{
+    m_drawing = std::make_unique<Drawing>();
+    m_p = m_drawing->point(kP);
+    m_q = m_drawing->point(kQ);
+    m_r = m_drawing->point(kR);
+    m_a = m_drawing->point(QPointF(0, 0));
+    m_b = m_drawing->point(QPointF(100, 0));
+    m_m = m_drawing->member(m_a.get(), m_b.get());
+    // Something to undo that leaves the drawing above alone.
+    m_extra = m_drawing->point(kExtra);
+    m_view = std::make_unique<ShownForm>(&m_drawing->document);
+}
+
+void TestSelectionTool::cleanup()
+{
+    m_view.reset();
+    m_p.reset();
+    m_q.reset();
+    m_r.reset();
+    m_a.reset();
+    m_b.reset();
+    m_m.reset();
+    m_extra.reset();
+    m_drawing.reset();
+}
+
+Element* TestSelectionTool::named(QChar name) const
+{
+    switch (name.toLatin1()) {
+    case 'p':
+        return m_p.get();
+    case 'q':
+        return m_q.get();
+    case 'r':
+        return m_r.get();
+    case 'a':
+        return m_a.get();
+    case 'b':
+        return m_b.get();
+    case 'm':
+        return m_m.get();
+    default:
+        return nullptr;
+    }
+}
+
+QPointF TestSelectionTool::positionOf(QChar name) const
+{
+    if (name == QLatin1Char('m'))
+        return kOnMember;
+    if (name == QLatin1Char('.'))
+        return kEmpty;
+    return named(name)->getPos();
+}
+
+QStringList TestSelectionTool::selectedNames() const
+{
+    QStringList names;
+    for (const QChar name : QStringLiteral("abmpqr")) {
+        if (m_view->scene()->getGlyph(named(name))->isSelected())
+            names.append(name);
+    }
+    return names;
+}
+
+void TestSelectionTool::clickAll(const QStringList& clicks)
+{
+    for (const QString& click : clicks) {
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (click.startsWith(QLatin1Char('+')))
+            modifiers = Qt::ShiftModifier;
+        else if (click.startsWith(QLatin1Char('^')))
+            modifiers = Qt::ControlModifier;
+        m_view->click(positionOf(click.back()), modifiers);
+    }
+}
+
+void TestSelectionTool::permanentToolsAreOfferedEventsInTheirOrder()
+{
+    const QList<ToolPtr> tools = m_view->scene()->getToolStack().getTools();
+    const auto indexOf = [&tools](auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        const auto isOfKind = [](const ToolPtr& tool) { return std::dynamic_pointer_cast<Kind>(tool) != nullptr; };
+        return std::find_if(tools.begin(), tools.end(), isOfKind) - tools.begin();
+    };
+    const auto handles = indexOf(static_cast<ControlHandlerTool*>(nullptr));
+    const auto selects = indexOf(static_cast<SelectionTool*>(nullptr));
+    const auto deletes = indexOf(static_cast<KeyDeleteTool*>(nullptr));
+    QVERIFY(deletes < tools.size());
+    QVERIFY(handles < selects);
+    QVERIFY(selects < deletes);
+}
+
+void TestSelectionTool::clicks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("selection");
+
+    QTest::newRow("a click selects alone") << QStringList{"p", "q"} << QStringList{"q"};
+    QTest::newRow("Shift-click adds") << QStringList{"p", "+q"} << QStringList{"p", "q"};
+    QTest::newRow("Shift-click on a selected one takes it away")
+        << QStringList{"p", "+q", "+r", "+p"} << QStringList{"q", "r"};
+    QTest::newRow("a click on one of several keeps them all") << QStringList{"p", "+q", "q"} << QStringList{"p", "q"};
+    QTest::newRow("a click on empty space clears") << QStringList{"p", "+q", "."} << QStringList{};
+    QTest::newRow("Shift-click on empty space keeps") << QStringList{"p", "+q", "+."} << QStringList{"p", "q"};
+    QTest::newRow("Ctrl is a plain click") << QStringList{"p", "^q"} << QStringList{"q"};
+    QTest::newRow("a member") << QStringList{"p", "m"} << QStringList{"m"};
+    QTest::newRow("an end point above its member") << QStringList{"a"} << QStringList{"a"};
+}
+
+void TestSelectionTool::clicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, selection);
+
+    QVERIFY(m_view->show());
+    const int before = steps();
+    clickAll(clicks);
+    QCOMPARE(selectedNames(), selection);
+    QCOMPARE(steps(), before);
+    QVERIFY(!m_drawing->document.isCommandOpen());
+}
+
+void TestSelectionTool::band_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QList<QPointF>>("path");
+    QTest::addColumn<QStringList>("selection");
+
+    const QList<QPointF> overPQ{QPointF(-10, -90), QPointF(20, -85), QPointF(50, -70)};
+    QTest::newRow("over two of three") << QStringList{} << Qt::KeyboardModifiers() << overPQ << QStringList{"p", "q"};
+    QTest::newRow("dragged up and to the left")
+        << QStringList{} << Qt::KeyboardModifiers() << QList<QPointF>{QPointF(50, -70), QPointF(-10, -90)}
+        << QStringList{"p", "q"};
+    QTest::newRow("shrunk again") << QStringList{} << Qt::KeyboardModifiers()
+                                  << QList<QPointF>{QPointF(-10, -90), QPointF(50, -70), QPointF(20, -70)}
+                                  << QStringList{"p"};
+    QTest::newRow("over a member and its ends")
+        << QStringList{} << Qt::KeyboardModifiers() << QList<QPointF>{QPointF(-10, -10), QPointF(110, 10)}
+        << QStringList{"a", "b", "m"};
+    QTest::newRow("touching the member only") << QStringList{} << Qt::KeyboardModifiers()
+                                              << QList<QPointF>{QPointF(40, -10), QPointF(60, 10)} << QStringList{"m"};
+    QTest::newRow("without Shift the selection goes")
+        << QStringList{"r"} << Qt::KeyboardModifiers() << overPQ << QStringList{"p", "q"};
+    QTest::newRow("with Shift the band adds to it")
+        << QStringList{"r"} << Qt::KeyboardModifiers(Qt::ShiftModifier) << overPQ << QStringList{"p", "q", "r"};
+    QTest::newRow("what was selected at the press stays")
+        << QStringList{"q"} << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QList<QPointF>{QPointF(-10, -90), QPointF(50, -70), QPointF(20, -70)} << QStringList{"p", "q"};
+}
+
+void TestSelectionTool::band()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<QPointF>, path);
+    QFETCH(QStringList, selection);
+
+    QVERIFY(m_view->show());
+    clickAll(clicks);
+    const int before = steps();
+    FormScene* scene = m_view->scene();
+    m_view->press(path.first(), modifiers);
+    const auto marquee = std::dynamic_pointer_cast<MarqueeSelectionTool>(scene->getToolStack().getTools().first());
+    QVERIFY(marquee);
+    for (const QPointF& pos : path.mid(1))
+        m_view->move(pos);
+    QGraphicsRectItem* band = marquee->getBand();
+    QVERIFY(band);
+    QCOMPARE(band->rect(), QRectF(path.first(), path.last()).normalized());
+    QCOMPARE(band->pen().widthF(), 0.0);
+    QVERIFY(band->zValue() > scene->getGlyph(m_a.get())->zValue());
+    QCOMPARE(selectedNames(), selection);
+
+    m_view->release(path.last(), modifiers);
+    QVERIFY(marquee->isFinished());
+    QVERIFY(!scene->getToolStack().contains(marquee));
+    QVERIFY(!scene->items().contains(band));
+    QCOMPARE(selectedNames(), selection);
+    QCOMPARE(steps(), before);
+}
+
+void TestSelectionTool::oneSelectionSignalPerAction_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("signals");
+
+    QTest::newRow("click replaces a selection") << QStringList{"p", "+q", "+r"} << "a" << 1;
+    QTest::newRow("click on empty space clears") << QStringList{"p", "+q", "+r"} << "." << 1;
+    QTest::newRow("Shift-click") << QStringList{"p", "+q"} << "+r" << 1;
+    QTest::newRow("click on the selection") << QStringList{"p", "+q"} << "q" << 0;
+    QTest::newRow("band move over everything") << QStringList{"p"} << "band" << 1;
+}
+
+void TestSelectionTool::oneSelectionSignalPerAction()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, action);
+    QFETCH(int, signals);
+
+    QVERIFY(m_view->show());
+    clickAll(clicks);
+    int count = 0;
+    const boost::signals2::scoped_connection counting =
+        Signals::instance().selectionChanged.connect([&count] { ++count; });
+    if (action == "band") {
+        m_view->press(QPointF(-50, -120), Qt::ShiftModifier);
+        QCOMPARE(count, 0);
+        m_view->move(QPointF(150, 20));
+        QCOMPARE(selectedNames(), QStringList({"a", "b", "m", "p", "q", "r"}));
+        QCOMPARE(count, signals);
+        m_view->release(QPointF(150, 20));
+    } else {
+        clickAll({action});
+    }
+    QCOMPARE(count, signals);
+}
+
+void TestSelectionTool::dragMovesTheSelectionAndSnaps()
+{
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    const QMap<int, QString> state = drawingState(document);
+    const int before = steps();
+    clickAll({"p", "+q"});
+
+    // q comes within reach of r: both land a whole 40 units on.
+    m_view->press(kQ);
+    m_view->moveSlowly(kQ, kQ + QPointF(37, 3));
+    const auto mover = std::dynamic_pointer_cast<MoveTool>(m_view->scene()->getToolStack().getTools().first());
+    QVERIFY(mover);
+    m_view->release(kQ + QPointF(37, 3));
+    QVERIFY(mover->isFinished());
+    QCOMPARE(m_p->getPos(), QPointF(40, -80));
+    QCOMPARE(m_q->getPos(), QPointF(80, -80));
+    QCOMPARE(m_r->getPos(), kR);
+    QCOMPARE(stepTexts(document).mid(before), QStringList{"Move objects"});
+    QCOMPARE(selectedNames(), QStringList({"p", "q"}));
+
+    document.undo();
+    QCOMPARE(drawingState(document), state);
+    document.redo();
+    QCOMPARE(m_q->getPos(), QPointF(80, -80));
+}
+
+void TestSelectionTool::draggingAMemberMovesItsEndPoints()
+{
+    QVERIFY(m_view->show());
+    const int before = steps();
+    m_view->click(kOnMember);
+    m_view->press(kOnMember);
+    m_view->move(kOnMember + QPointF(0, 15));
+    const auto mover = std::dynamic_pointer_cast<MoveTool>(m_view->scene()->getToolStack().getTools().first());
+    QVERIFY(mover);
+    const QList<Element*> moved = mover->getMovedElements();
+    QCOMPARE(QSet<Element*>(moved.begin(), moved.end()), QSet<Element*>({m_a.get(), m_b.get()}));
+    m_view->move(kOnMember + QPointF(0, 30));
+    m_view->release(kOnMember + QPointF(0, 30));
+    QCOMPARE(m_a->getPos(), QPointF(0, 30));
+    QCOMPARE(m_b->getPos(), QPointF(100, 30));
+    QCOMPARE(m_p->getPos(), kP);
+    QCOMPARE(stepTexts(m_drawing->document).mid(before), QStringList{"Move member"});
+}
+
+void TestSelectionTool::doubleClickOnTheSelectionArmsTheDrag()
+{
+    QVERIFY(m_view->show());
+    m_view->click(kP);
+    const auto selection = std::dynamic_pointer_cast<SelectionTool>(m_view->scene()->getToolStack().getTools().at(1));
+    QVERIFY(selection);
+    QVERIFY(!selection->isDragArmed());
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, m_view->at(kP));
+    QVERIFY(selection->isDragArmed());
+    QCOMPARE(selectedNames(), QStringList{"p"});
+    // A double-click elsewhere does not.
+    m_view->click(kEmpty);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, m_view->at(kQ));
+    QVERIFY(!selection->isDragArmed());
+}
+
+void TestSelectionTool::pressAndReleaseWithoutMovingMovesNothing()
+{
+    QVERIFY(m_view->show());
+    const int before = steps();
+    clickAll({"p", "+q", "p", "q"});
+    QCOMPARE(steps(), before);
+    QCOMPARE(m_p->getPos(), kP);
+}
+
+void TestSelectionTool::undoInMidBand()
+{
+    QVERIFY(m_view->show());
+    m_view->click(kExtra);
+    m_view->press(QPointF(-20, -100), Qt::ShiftModifier);
+    m_view->move(QPointF(10, -70));
+    QCOMPARE(selected(m_view->scene()), ids({m_extra.get(), m_p.get()}));
+
+    // Undo takes away a glyph that was selected at the press.
+    m_drawing->document.undo();
+    QVERIFY(!m_extra->isAttached());
+    m_view->move(QPointF(30, -70));
+    m_view->move(QPointF(50, -70));
+    m_view->release(QPointF(50, -70), Qt::ShiftModifier);
+    QCOMPARE(selectedNames(), QStringList({"p", "q"}));
+}
+
+void TestSelectionTool::dragWhoseStepIsTakenEnds_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<QPointF>("left");
+    QTest::addColumn<QStringList>("newSteps");
+
+    // Undo reverts the drag and the step before it.
+    QTest::newRow("undo") << true << kP << QStringList{};
+    // As a save does with the open step: what was dragged so far is kept, once.
+    QTest::newRow("pushed") << false << kP + QPointF(20, 0) << QStringList{"Move point"};
+}
+
+void TestSelectionTool::dragWhoseStepIsTakenEnds()
+{
+    QFETCH(bool, undo);
+    QFETCH(QPointF, left);
+    QFETCH(QStringList, newSteps);
+
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    m_view->click(kP);
+    m_view->press(kP);
+    m_view->move(kP + QPointF(10, 0));
+    m_view->move(kP + QPointF(20, 0));
+    QCOMPARE(m_p->getPos(), kP + QPointF(20, 0));
+
+    if (undo)
+        document.undo();
+    else
+        document.endCommand();
+    const QStringList before = stepTexts(document);
+    const QMap<int, QString> state = drawingState(document);
+    m_view->move(kP + QPointF(30, 0));
+    m_view->release(kP + QPointF(30, 0));
+    QCOMPARE(m_p->getPos(), left);
+    QCOMPARE(stepTexts(document), before);
+    QCOMPARE(stepTexts(document).mid(before.size() - newSteps.size()), newSteps);
+    QVERIFY(!document.isCommandOpen());
+    QCOMPARE(drawingState(document), state);
+}
+
+QTEST_MAIN(TestSelectionTool)
+#include "tst_selectiontool.moc"
