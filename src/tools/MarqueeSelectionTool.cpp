@@ -1,5 +1,6 @@
 #include "tools/MarqueeSelectionTool.h"
 
+#include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
 #include "diagram/SelectionChangeBatch.h"
@@ -38,7 +39,7 @@ void MarqueeSelectionTool::deleteBand()
 {
     // A band whose scene has gone went with it.
     if (m_scene)
-        delete m_band;
+        deleteDecoration(m_band);
     m_band = nullptr;
 }
 
