@@ -225,6 +225,7 @@ void Scene::onModelChange(const Notification& notification)
 
 void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
 {
+    const bool wasSelected = glyph->isSelected();
     glyph->detach();
     m_glyphSet.remove(glyph);
     m_highlightedGlyphs.remove(glyph);
@@ -233,6 +234,9 @@ void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
         glyph->removeFromScene();
     else
         delete glyph;
+    // What shows the selection must not go on showing a removed element.
+    if (wasSelected)
+        SelectionChangeBatch::selectionChanged();
 }
 
 void Scene::refreshCoincidence()

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void itemsRemovedDuringAnEventGoAfterIt();
     void glyphsFollowTheDocument();
     void elementsOfTheOtherDiagramGetNoGlyph();
+    void removingASelectedElementTellsOfTheSelection();
     void updateReachesEachDependentOnce();
     void activeScene();
     void selectionDescription();
@@ -281,6 +282,22 @@ void TestScene::glyphsFollowTheDocument()
 
     document.undo();
     QVERIFY(view.scene->getGlyph(point.get()));
+}
+
+void TestScene::removingASelectedElementTellsOfTheSelection()
+{
+    ProbeView view;
+    const PointPtr selected = view.drawing.point(QPointF(0, 0));
+    const PointPtr other = view.drawing.point(QPointF(50, 0));
+    view.scene->getGlyph(selected.get())->setSelected(true);
+    int notices = 0;
+    const boost::signals2::scoped_connection counting =
+        Signals::instance().selectionChanged.connect([&] { ++notices; });
+    view.drawing.step("Remove", [&] { other->removeFromDocument(); });
+    QCOMPARE(notices, 0);
+    view.drawing.step("Remove", [&] { selected->removeFromDocument(); });
+    QCOMPARE(notices, 1);
+    QVERIFY(view.scene->getSelectedGlyphs().isEmpty());
 }
 
 void TestScene::elementsOfTheOtherDiagramGetNoGlyph()
