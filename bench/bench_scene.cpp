@@ -9,6 +9,7 @@
 #include "model/kavoline/Point.h"
 #include "model/kavoline/constructions/PointOnLineConstruction.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -129,6 +130,22 @@ void BM_ChangeThroughFan(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A full redraw of a full-screen view of a drawing of n elements.
+void BM_RedrawView(benchmark::State& state)
+{
+    KavolineDocument document;
+    fill(document, state.range(0));
+    FormDiagram view(nullptr, &document);
+    view.resize(1920, 1080);
+    view.show();
+    QCoreApplication::processEvents();
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.viewport()->render(&painter);
+    }
+}
+
 void BM_DrawBackground(benchmark::State& state)
 {
     KavolineDocument document;
@@ -150,4 +167,5 @@ void BM_DrawBackground(benchmark::State& state)
 BENCHMARK(BM_BuildFormDiagram)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ChangeThroughLattice)->DenseRange(5, 30, 5)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ChangeThroughFan)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RedrawView)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBackground)->Unit(benchmark::kMillisecond);
