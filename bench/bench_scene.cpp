@@ -76,6 +76,9 @@ void BM_BuildFormDiagram(benchmark::State& state)
         auto view = std::make_unique<FormDiagram>(nullptr, &document);
         benchmark::DoNotOptimize(view.get());
         state.PauseTiming();
+        // The event loop settles the new items before the view goes, as it
+        // does in the program.
+        QCoreApplication::processEvents();
         view.reset();
         state.ResumeTiming();
     }
@@ -101,11 +104,15 @@ void BM_ChangeThroughLattice(benchmark::State& state)
     document.endCommand();
     document.clearUndoStack();
     FormDiagram view(nullptr, &document);
+    QCoreApplication::processEvents();
     double x = 0;
     for (auto _ : state) {
         document.beginCommand(QStringLiteral("Move point"));
         first->setPos(QPointF(x += 1, 0));
         document.abortCommand();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.SetComplexityN(objects);
 }
@@ -121,11 +128,15 @@ void BM_ChangeThroughFan(benchmark::State& state)
     document.endCommand();
     document.clearUndoStack();
     FormDiagram view(nullptr, &document);
+    QCoreApplication::processEvents();
     double x = 0;
     for (auto _ : state) {
         document.beginCommand(QStringLiteral("Move point"));
         hub->setPos(QPointF(x += 1, 0));
         document.abortCommand();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
