@@ -123,6 +123,7 @@ void ModelObject::writeValue(const Symbol& name, const QVariant& value)
 {
     if (!value.isValid())
         return;
+    ++s_changeCount;
     // A name the class does not declare is kept as a dynamic property.
     const QMetaProperty& declared = declaredProperty(metaObject(), name);
     if (!declared.isValid())
@@ -211,6 +212,7 @@ void ModelObject::attach()
     Document* document = getDocument();
     KAVOLINE_ASSERT(document != nullptr);
     m_attached = true;
+    ++s_changeCount;
     document->attach(this);
     onAttached();
 }
@@ -224,6 +226,7 @@ void ModelObject::detach()
     onDetaching();
     document->detach(this);
     m_attached = false;
+    ++s_changeCount;
 }
 
 // The local references carry the table names so that a failed assertion names the table.

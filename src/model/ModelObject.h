@@ -61,6 +61,10 @@ public:
     // that step. Nothing by default.
     virtual void settle();
 
+    // Grows with every property write and every attach or detach, in any
+    // document: a value derived from the model stays right while it stays put.
+    static quint64 changeCount() { return s_changeCount; }
+
     void addToDocument();
     void removeFromDocument();
     void removeWithDependents();
@@ -103,9 +107,27 @@ protected:
     // were all made when the last step ended, so a read never records.
     bool maySettle() const;
 
+    // Keeps changeCount where it is for the writes made in its lifetime: for
+    // a write that records what derived values already give (a cache of the
+    // result they are computed to), so that reading them does not make every
+    // earlier read out of date.
+    class DerivedWrite
+    {
+    public:
+        DerivedWrite() : m_count(s_changeCount) {}
+        ~DerivedWrite() { s_changeCount = m_count; }
+        DerivedWrite(const DerivedWrite&) = delete;
+        DerivedWrite& operator=(const DerivedWrite&) = delete;
+
+    private:
+        quint64 m_count;
+    };
+
 private:
     friend class Document;
     friend class ChangeCommand;
+
+    static inline quint64 s_changeCount = 1;
 
     // applyValue in its two halves, for commands that write more than one property.
     void writeValue(const Symbol& name, const QVariant& value);

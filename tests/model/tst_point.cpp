@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void referencesTravelAsTheirDeclaredTypes();
     void movingAFreePointIsOneChange();
     void readingAConstructedPointRecordsNothing();
+    void sharedConstructionsAreReadOncePerPoint();
     void constructionKinds();
     void moveSets();
     void visitorLevels();
@@ -166,6 +169,67 @@ void TestPoint::readingAConstructedPointRecordsNothing()
     QVERIFY(log.entries.isEmpty());
     QVERIFY(!drawing.document.isCommandOpen());
     QCOMPARE(drawing.document.getUndoStack().count(), steps);
+}
+
+namespace {
+
+// Counts how often its rule is evaluated.
+class CountingOnLine : public PointOnLineConstruction
+{
+public:
+    using PointOnLineConstruction::PointOnLineConstruction;
+    QPointF getPosition(QPointF current) override
+    {
+        ++evaluations;
+        return PointOnLineConstruction::getPosition(current);
+    }
+    static inline int evaluations = 0;
+};
+
+} // namespace
+
+// Each level of this lattice builds two points on a member between the two
+// points of the level before: the paths to the last level double with each
+// level, the points only grow by two. Reads must follow the points.
+void TestPoint::sharedConstructionsAreReadOncePerPoint()
+{
+    Drawing drawing;
+    const PointPtr first = drawing.point({0, 0});
+    PointPtr a = first;
+    PointPtr b = drawing.point({100, 10});
+    const int levels = 20;
+    for (int level = 0; level < levels; ++level) {
+        const MemberPtr member = drawing.member(a.get(), b.get());
+        const auto at = [&](double parameter) {
+            const auto construction = boost::intrusive_ptr<CountingOnLine>(new CountingOnLine(&drawing.document));
+            construction->setParameter(parameter);
+            construction->setLine(member.get());
+            return drawing.constructed(construction.get());
+        };
+        a = at(0.25);
+        b = at(0.75);
+    }
+    // Where the last level lies, worked out along the levels.
+    const auto expected = [&](QPointF start, QPointF end) {
+        for (int level = 0; level < levels; ++level) {
+            const QPointF d = end - start;
+            std::tie(start, end) = std::pair(start + 0.25 * d, start + 0.75 * d);
+        }
+        return std::pair(start, end);
+    };
+
+    for (const QPointF moved : {QPointF(-8, 3), QPointF(40, -20)}) {
+        drawing.step("Move", [&] { first->setPos(moved); });
+        CountingOnLine::evaluations = 0;
+        const auto [start, end] = expected(moved, {100, 10});
+        QCOMPARE(a->getPos(), start);
+        QCOMPARE(b->getPos(), end);
+        QVERIFY2(CountingOnLine::evaluations <= 2 * levels, qPrintable(QString::number(CountingOnLine::evaluations)));
+    }
+    drawing.document.undo();
+    const auto [start, end] = expected({-8, 3}, {100, 10});
+    QCOMPARE(a->getPos(), start);
+    QCOMPARE(b->getPos(), end);
 }
 
 void TestPoint::constructionKinds()

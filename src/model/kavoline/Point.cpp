@@ -38,28 +38,48 @@ void Point::accept(Visitor& visitor)
 
 QPointF Point::getPos() const
 {
-    if (m_construction && !m_updating) {
-        ScopedAssignment updating(m_updating, true);
+    if (!m_construction)
+        return m_pos;
+    if (m_updating) {
+        // A construction that leads back to this point: the reads made on
+        // the way there gave what the cycle allowed, not what a fresh read
+        // would give, so none of them may be reused.
+        ++s_cycleReads;
+        return m_pos;
+    }
+    ScopedAssignment updating(m_updating, true);
+    // Points built on points built on points share what they are built on:
+    // a read reuses what the last read gave while the model has not changed
+    // since, so a drawing is read once per point and not once per path
+    // through its constructions.
+    const quint64 changes = changeCount();
+    QPointF pos = m_readPos;
+    if (m_readAt != changes) {
+        const quint64 cycleReads = s_cycleReads;
         // A rule on extreme but finite values can overflow; the point then
         // stays where it was rather than take a position that has no number
         // to show, save or build on.
-        const QPointF pos = m_construction->getPosition(m_pos);
-        if (std::isfinite(pos.x()) && std::isfinite(pos.y())) {
-            // The stored position is a cache, not an edit: no command and no
-            // notification. It is kept, with the bound order that follows
-            // from it, only where that may be settled; elsewhere the step
-            // that moved the point settles it, and reads just compute. The
-            // result is what the rule gives now, to the last digit, whatever
-            // was stored before; only the order of bounds waits for a move
-            // that Qt tells from a rounding difference.
-            if (!maySettle())
-                return pos;
-            const bool moved = pos != m_pos;
-            m_pos = pos;
-            if (moved)
-                normalizeBoundedMembers();
+        pos = m_construction->getPosition(m_pos);
+        if (!std::isfinite(pos.x()) || !std::isfinite(pos.y()))
+            return m_pos;
+        if (s_cycleReads == cycleReads) {
+            m_readPos = pos;
+            m_readAt = changes;
         }
     }
+    // The stored position is a cache, not an edit: no command and no
+    // notification. It is kept, with the bound order that follows from it,
+    // only where that may be settled; elsewhere the step that moved the
+    // point settles it, and reads just compute. The result is what the rule
+    // gives now, to the last digit, whatever was stored before; only the
+    // order of bounds waits for a move that Qt tells from a rounding
+    // difference.
+    if (!maySettle())
+        return pos;
+    const bool moved = pos != m_pos;
+    m_pos = pos;
+    if (moved)
+        normalizeBoundedMembers();
     return m_pos;
 }
 

@@ -107,6 +107,12 @@ private:
     // Guards getPos against re-entry through its own construction and the
     // bound normalisation it starts.
     mutable bool m_updating = false;
+    // What the construction gave at the last read, and the model's change
+    // count then (none yet: the count starts above zero).
+    mutable QPointF m_readPos;
+    mutable quint64 m_readAt = 0;
+    // Reads cut short by a construction cycle, in any document.
+    static inline quint64 s_cycleReads = 0;
     int m_vertexIndex = 0;
 };
 

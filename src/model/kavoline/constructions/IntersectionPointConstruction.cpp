@@ -97,8 +97,12 @@ void IntersectionPointConstruction::keepCrossing(const QPointF& crossing)
     // The first position known is a start, not a change: nothing to undo.
     if (!m_cachedPosition)
         m_cachedPosition = crossing;
-    else if (*m_cachedPosition != crossing && maySettle())
+    else if (*m_cachedPosition != crossing && maySettle()) {
+        // The point is at the crossing whatever was kept: recording it
+        // changes no position read since.
+        const DerivedWrite derived;
         setValue(name, crossing);
+    }
 }
 
 QPointF IntersectionPointConstruction::getPosition(QPointF current)
