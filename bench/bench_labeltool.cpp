@@ -4,6 +4,7 @@
 // does not change, a move must stay well within a frame (16 ms) at 10k
 // members. Besides the face graph kept between changes, finding the region
 // of the face under the cursor looks at every object of the document.
+#include "common/QuietStdout.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "model/kavoline/KavolineDocument.h"
@@ -17,33 +18,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <iostream>
 #include <memory>
-#include <streambuf>
 #include <vector>
 
 using namespace Kavoline;
+using KavolineBench::QuietStdout;
 
 namespace {
-
-// Swallows the planarity line of each build of the face graph.
-class QuietStdout
-{
-public:
-    QuietStdout()
-        : m_old(std::cout.rdbuf(&m_null))
-    {
-    }
-    ~QuietStdout() { std::cout.rdbuf(m_old); }
-
-private:
-    struct NullBuffer : std::streambuf
-    {
-        int overflow(int c) override { return traits_type::not_eof(c); }
-    };
-    NullBuffer m_null;
-    std::streambuf* m_old;
-};
 
 // A side x side grid of points 20 apart, joined to their right and lower
 // neighbours: about `members` members.

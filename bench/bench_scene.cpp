@@ -1,13 +1,13 @@
 // The form view of a document: building it for a large drawing, following a
 // change through the dependents of the changed object, and drawing the
 // background of a full-screen view.
+#include "common/BenchEdits.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
-#include "model/kavoline/constructions/PointOnLineConstruction.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,37 +18,11 @@
 #include <benchmark/benchmark.h>
 
 using namespace Kavoline;
+using KavolineBench::addMember;
+using KavolineBench::addOnLine;
+using KavolineBench::addPoint;
 
 namespace {
-
-PointPtr addPoint(Document& document, QPointF pos)
-{
-    PointPtr point = document.getFactory().create<Point>();
-    point->setPos(pos);
-    point->addToDocument();
-    return point;
-}
-
-MemberPtr addMember(Document& document, Point* start, Point* end)
-{
-    MemberPtr member = document.getFactory().create<Member>();
-    member->setStart(start);
-    member->setEnd(end);
-    member->addToDocument();
-    return member;
-}
-
-PointPtr addOnLine(Document& document, LinearElement* line, double parameter)
-{
-    const auto construction = document.getFactory().create<PointOnLineConstruction>();
-    construction->setParameter(parameter);
-    construction->setLine(line);
-    PointPtr point = document.getFactory().create<Point>();
-    point->setConstruction(construction.get());
-    construction->addToDocument();
-    point->addToDocument();
-    return point;
-}
 
 // A drawing of n objects: a grid of points, every point but the last of a
 // row joined to the next one by a member.

@@ -3,13 +3,13 @@
 // the selection, whose listener rebuilds what shows it), one step of
 // dragging many selected points, deleting many selected elements in one
 // step, and hovering with the extend and clip tools over many members.
+#include "common/BenchEdits.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/Glyph.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
-#include "model/kavoline/constructions/PointOnLineConstruction.h"
 #include "tools/ClipTool.h"
 #include "tools/ExtendTool.h"
 #include "tools/MarqueeSelectionTool.h"
@@ -29,37 +29,11 @@
 #include <benchmark/benchmark.h>
 
 using namespace Kavoline;
+using KavolineBench::addMember;
+using KavolineBench::addOnLine;
+using KavolineBench::addPoint;
 
 namespace {
-
-PointPtr addPoint(Document& document, QPointF pos)
-{
-    PointPtr point = document.getFactory().create<Point>();
-    point->setPos(pos);
-    point->addToDocument();
-    return point;
-}
-
-MemberPtr addMember(Document& document, Point* start, Point* end)
-{
-    MemberPtr member = document.getFactory().create<Member>();
-    member->setStart(start);
-    member->setEnd(end);
-    member->addToDocument();
-    return member;
-}
-
-PointPtr addOnLine(Document& document, LinearElement* line, double parameter)
-{
-    const auto construction = document.getFactory().create<PointOnLineConstruction>();
-    construction->setParameter(parameter);
-    construction->setLine(line);
-    PointPtr point = document.getFactory().create<Point>();
-    point->setConstruction(construction.get());
-    construction->addToDocument();
-    point->addToDocument();
-    return point;
-}
 
 // Points on a square grid, 20 units apart; with `members`, each point is
 // joined to its right neighbour.

@@ -4,6 +4,7 @@
 // which must grow as N log N at most (the sorts around the vertices, and the
 // planarity test on a loaded machine, fit that better than N) and stay within
 // a small factor of one bare planarity test with embedding of the same graph.
+#include "common/QuietStdout.h"
 #include "graph/Graph.h"
 #include "graph/Topology.h"
 #include "model/kavoline/KavolineDocument.h"
@@ -16,33 +17,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <iostream>
 #include <memory>
-#include <streambuf>
 
 using namespace Kavoline;
+using KavolineBench::QuietStdout;
 
 namespace {
-
-// Swallows the planarity line that every query writes while a benchmark runs;
-// the reporter writes to the same stream afterwards.
-class QuietStdout
-{
-public:
-    QuietStdout()
-        : m_old(std::cout.rdbuf(&m_null))
-    {
-    }
-    ~QuietStdout() { std::cout.rdbuf(m_old); }
-
-private:
-    struct NullBuffer : std::streambuf
-    {
-        int overflow(int c) override { return traits_type::not_eof(c); }
-    };
-    NullBuffer m_null;
-    std::streambuf* m_old;
-};
 
 // A side × side grid of points joined to their right and upper neighbours:
 // 2·side·(side − 1) members, about `members` of them.

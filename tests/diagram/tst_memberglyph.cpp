@@ -1,4 +1,5 @@
 #include "common/Drawing.h"
+#include "common/ProbeOcclusion.h"
 
 #include "config/DB.h"
 #include "config/Resources.h"
@@ -43,24 +44,6 @@ bool near(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
-
-// Hides `width` scene units centred on `parameter`.
-class ProbeOcclusion : public Occlusion
-{
-public:
-    ProbeOcclusion(double parameter, double width)
-        : m_parameter(parameter)
-        , m_width(width)
-    {
-    }
-
-    double getParameter() const override { return m_parameter; }
-    double getWidth() const override { return m_width; }
-
-private:
-    double m_parameter;
-    double m_width;
-};
 
 // What the extend tool's preview does to every glyph: only member glyphs react.
 class Extender : public GlyphVisitor

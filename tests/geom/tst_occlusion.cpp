@@ -1,5 +1,6 @@
 #include "common/DeathTest.h"
 #include "common/Drawing.h"
+#include "common/ProbeOcclusion.h"
 
 #include "config/Resources.h"
 #include "geom/Occlusion.h"
@@ -16,24 +17,6 @@ using namespace Kavoline;
 using namespace KavolineTest;
 
 namespace {
-
-// Hides `width` scene units centred on `parameter`.
-class ProbeOcclusion : public Occlusion
-{
-public:
-    ProbeOcclusion(double parameter, double width)
-        : m_parameter(parameter)
-        , m_width(width)
-    {
-    }
-
-    double getParameter() const override { return m_parameter; }
-    double getWidth() const override { return m_width; }
-
-private:
-    double m_parameter;
-    double m_width;
-};
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
