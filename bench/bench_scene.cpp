@@ -91,7 +91,11 @@ void BM_ChangeThroughLattice(benchmark::State& state)
     state.SetComplexityN(objects);
 }
 
-// The same over a hub point with n members.
+// The same over a hub point with n members. Our part (the walk, the glyph
+// updates) is linear; once the event loop has indexed the items, each member
+// that changes shape leaves every cell of Qt's scene index that its box
+// covers, and here every cell holds most of the n long, overlapping members,
+// and the number of cells grows with n: the whole grows about as n cubed.
 void BM_ChangeThroughFan(benchmark::State& state)
 {
     KavolineDocument document;
@@ -151,6 +155,6 @@ void BM_DrawBackground(benchmark::State& state)
 
 BENCHMARK(BM_BuildFormDiagram)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ChangeThroughLattice)->DenseRange(5, 30, 5)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_ChangeThroughFan)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ChangeThroughFan)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_RedrawView)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBackground)->Unit(benchmark::kMillisecond);
