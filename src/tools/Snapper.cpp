@@ -119,33 +119,34 @@ void Snapper::start(const QPointF& pos)
             continue;
         }
         for (const Feature& feature : provider->getTargetFeatures(m_movingFeatures, QPointF()))
-            insertStatic(feature, slot);
+            insertTarget(feature, slot, false);
+    }
+    for (auto& buckets : m_staticKeys) {
+        for (auto& entry : buckets) {
+            std::sort(entry.second.begin(), entry.second.end(), [](const Keyed& a, const Keyed& b) {
+                return a.key < b.key || (a.key == b.key && a.index < b.index);
+            });
+        }
     }
 }
 
-void Snapper::insertStatic(const Feature& feature, int slot)
+// A dynamic target is kept only within reach of what moves, since it is
+// asked for again on the next slow move anyway.
+void Snapper::insertTarget(const Feature& feature, int slot, bool dynamic)
 {
-    for (int axis : {0, 1}) {
-        const double key = getCoordinate(axis, feature.getScenePos());
-        // Nothing far off is within reach, and a key that is not a number would break the order.
-        if (feature.isOnAxis(axis) && std::isfinite(key))
-            bucket(m_targets[axis], feature.getTag()).emplace(key, Target{feature, slot});
-    }
-}
-
-void Snapper::insertDynamic(const Feature& feature, int slot)
-{
-    const int index = static_cast<int>(m_dynamicTargets.size());
+    std::vector<Target>& targets = dynamic ? m_dynamicTargets : m_staticTargets;
+    const int index = static_cast<int>(targets.size());
     bool kept = false;
     for (int axis : {0, 1}) {
         const double key = getCoordinate(axis, feature.getScenePos());
-        if (!feature.isOnAxis(axis) || !std::isfinite(key) || !isWithinReach(axis, key))
+        // Nothing far off is within reach, and a key that is not a number would break the order.
+        if (!feature.isOnAxis(axis) || !std::isfinite(key) || (dynamic && !isWithinReach(axis, key)))
             continue;
-        bucket(m_dynamicKeys[axis], feature.getTag()).push_back({key, index});
+        bucket(dynamic ? m_dynamicKeys[axis] : m_staticKeys[axis], feature.getTag()).push_back(Keyed{key, index});
         kept = true;
     }
     if (kept)
-        m_dynamicTargets.push_back({feature, slot});
+        targets.push_back(Target{feature, slot});
 }
 
 bool Snapper::isWithinReach(int axis, double key) const
@@ -210,7 +211,7 @@ void Snapper::refreshDynamicTargets()
     m_dynamicSlots.erase(gone, m_dynamicSlots.end());
     for (int slot : m_dynamicSlots) {
         for (const Feature& feature : m_providers[slot].provider->getTargetFeatures(m_movingFeatures, m_offset))
-            insertDynamic(feature, slot);
+            insertTarget(feature, slot, true);
     }
     for (int axis : {0, 1}) {
         if (m_scanning[axis])
@@ -236,7 +237,7 @@ void Snapper::findCandidates()
             const double coordinate = getCoordinate(axis, moved);
             // Each tag has its own map, so a target is never hidden behind
             // one of another tag at the same coordinate.
-            for (auto& entry : m_targets[axis]) {
+            for (const auto& entry : m_staticKeys[axis]) {
                 if (Feature::isCompatible(moving.getTag(), entry.first))
                     considerStatic(axis, moving, entry.second, coordinate);
             }
@@ -248,25 +249,26 @@ void Snapper::findCandidates()
     }
 }
 
-void Snapper::considerStatic(int axis, const Feature& moving, AxisMap& targets, double coordinate)
+void Snapper::considerStatic(int axis, const Feature& moving, const std::vector<Keyed>& keys, double coordinate)
 {
     // The nearest target at or above the coordinate and the nearest below
-    // it; the features of providers that are gone are dropped on the way.
-    auto above = targets.lower_bound(coordinate);
-    while (above != targets.end() && !isUsable(above->second.slot))
-        above = targets.erase(above);
-    const Target* below = nullptr;
-    for (auto next = above; next != targets.begin() && !below;) {
-        const auto previous = std::prev(next);
-        if (isUsable(previous->second.slot))
-            below = &previous->second;
-        else
-            targets.erase(previous);
+    // it, passing over the features of providers that are gone.
+    const auto usable = [&](const Keyed& keyed) { return isUsable(m_staticTargets[keyed.index].slot); };
+    const auto first = std::lower_bound(keys.begin(), keys.end(), coordinate,
+                                        [](const Keyed& keyed, double value) { return keyed.key < value; });
+    auto above = first;
+    while (above != keys.end() && !usable(*above))
+        ++above;
+    auto below = keys.end();
+    for (auto next = first; next != keys.begin() && below == keys.end();) {
+        --next;
+        if (usable(*next))
+            below = next;
     }
-    if (above != targets.end())
-        considerCandidate(axis, moving, above->second);
-    if (below)
-        considerCandidate(axis, moving, *below);
+    if (above != keys.end())
+        considerCandidate(axis, moving, m_staticTargets[above->index]);
+    if (below != keys.end())
+        considerCandidate(axis, moving, m_staticTargets[below->index]);
 }
 
 void Snapper::considerDynamic(int axis, const Feature& moving, const std::vector<Keyed>& keys, bool sorted,
@@ -346,7 +348,8 @@ void Snapper::reset()
     m_movingProviders = {};
     m_targetProviders = {};
     m_movingFeatures.clear();
-    for (auto& buckets : m_targets)
+    m_staticTargets.clear();
+    for (auto& buckets : m_staticKeys)
         buckets.clear();
     m_dynamicSlots.clear();
     m_dynamicTargets.clear();

@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,13 +85,14 @@ private:
         Feature feature;
         int slot;
     };
-    // A target by its coordinate on one axis; the index is into m_dynamicTargets.
+    // A target by its coordinate on one axis; the index is into
+    // m_staticTargets or m_dynamicTargets.
     struct Keyed
     {
         double key;
         int index;
     };
-    using AxisMap = std::multimap<double, Target>;
+
     // The targets of one axis, apart by tag. There are only a few tags, so
     // they are found by a look along the list.
     template <typename Container> using ByTag = std::vector<std::pair<Symbol, Container>>;
@@ -102,13 +102,12 @@ private:
     bool isUsable(int slot);
     bool reaches(const SnapCandidate& candidate) const;
     bool hasLostScene() const;
-    void insertStatic(const Feature& feature, int slot);
-    void insertDynamic(const Feature& feature, int slot);
+    void insertTarget(const Feature& feature, int slot, bool dynamic);
     bool isWithinReach(int axis, double key) const;
     void dropGoneMovingFeatures();
     void refreshDynamicTargets();
     void findCandidates();
-    void considerStatic(int axis, const Feature& moving, AxisMap& targets, double coordinate);
+    void considerStatic(int axis, const Feature& moving, const std::vector<Keyed>& keys, double coordinate);
     void considerDynamic(int axis, const Feature& moving, const std::vector<Keyed>& keys, bool sorted,
                          double coordinate);
     void considerCandidate(int axis, const Feature& moving, const Target& target);
@@ -126,8 +125,12 @@ private:
     ProviderSet m_targetProviders;
     QList<Feature> m_movingFeatures;
     // The targets of providers whose features never change during a drag,
-    // per axis (0 x, 1 y), ordered by their coordinate on it.
-    std::array<ByTag<AxisMap>, 2> m_targets;
+    // and their keys per axis (0 x, 1 y), sorted once at start by their
+    // coordinate on it (equal ones in the order they came): flat arrays are
+    // built, searched and let go of in far less time than a tree of one node
+    // per target.
+    std::vector<Target> m_staticTargets;
+    std::array<ByTag<std::vector<Keyed>>, 2> m_staticKeys;
     // Targets that are asked for again on every slow move are kept apart,
     // so that replacing them costs what they are, not what all targets are.
     std::vector<int> m_dynamicSlots;
