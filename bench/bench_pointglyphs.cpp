@@ -3,16 +3,12 @@
 // the notifications update the glyphs and their rings) must cost the same
 // for every N; opening a view on N points, until every glyph exists and
 // every ring is set, must grow linearly.
-#include "config/DB.h"
-#include "config/Resources.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "model/kavoline/KavolineDocument.h"
-#include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/Point.h"
 
-#include <QApplication>
 
 #include <cmath>
 #include <memory>
@@ -96,18 +92,3 @@ BENCHMARK(BM_DragPointAmongPoints)
     ->Complexity(benchmark::o1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenViewOnPoints)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    // A view is a widget.
-    QApplication application(argc, argv);
-    initResources();
-    DB::instance()->load(QStringLiteral(":/db"));
-    registerModelTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -59,6 +59,24 @@ void BM_BuildFormDiagram(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Drag steps of `point` in a form view of the document (each the change and
+// its revert); the event loop settles the items between steps, as it does
+// between two mouse moves.
+void dragSteps(benchmark::State& state, Document& document, Point* point)
+{
+    FormDiagram view(nullptr, &document);
+    QCoreApplication::processEvents();
+    double x = 0;
+    for (auto _ : state) {
+        document.beginCommand(QStringLiteral("Move point"));
+        point->setPos(QPointF(x += 1, 0));
+        document.abortCommand();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // One drag step of a point (the change and its revert) in a form view,
 // where each level of constructions doubles the paths to the next.
 void BM_ChangeThroughLattice(benchmark::State& state)
@@ -77,17 +95,7 @@ void BM_ChangeThroughLattice(benchmark::State& state)
     }
     document.endCommand();
     document.clearUndoStack();
-    FormDiagram view(nullptr, &document);
-    QCoreApplication::processEvents();
-    double x = 0;
-    for (auto _ : state) {
-        document.beginCommand(QStringLiteral("Move point"));
-        first->setPos(QPointF(x += 1, 0));
-        document.abortCommand();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    dragSteps(state, document, first.get());
     state.SetComplexityN(objects);
 }
 
@@ -105,17 +113,7 @@ void BM_ChangeThroughFan(benchmark::State& state)
         addMember(document, hub.get(), addPoint(document, QPointF(double(i), 100)).get());
     document.endCommand();
     document.clearUndoStack();
-    FormDiagram view(nullptr, &document);
-    QCoreApplication::processEvents();
-    double x = 0;
-    for (auto _ : state) {
-        document.beginCommand(QStringLiteral("Move point"));
-        hub->setPos(QPointF(x += 1, 0));
-        document.abortCommand();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    dragSteps(state, document, hub.get());
     state.SetComplexityN(state.range(0));
 }
 
