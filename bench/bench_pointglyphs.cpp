@@ -9,7 +9,6 @@
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Point.h"
 
-
 #include <cmath>
 #include <memory>
 
