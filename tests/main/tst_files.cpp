@@ -1,3 +1,4 @@
+#include "common/DocumentDescription.h"
 #include "common/FakeDialogs.h"
 #include "common/DiagramTest.h"
 #include "main/Application.h"
@@ -26,49 +27,9 @@
 
 using namespace Kavoline;
 using KavolineTest::FakeDialogs;
+using KavolineTest::describe;
 
 namespace {
-
-// Every object with its type and property values; references name the
-// position of the object they point at, so two documents with the same
-// drawing compare equal whatever their ids.
-QStringList describe(const Document& document)
-{
-    QList<ModelObjectPtr> objects = document.getObjects().values();
-    std::sort(objects.begin(), objects.end(),
-              [](const ModelObjectPtr& a, const ModelObjectPtr& b) { return a->getId() < b->getId(); });
-    QHash<const ModelObject*, int> positions;
-    for (int i = 0; i < objects.size(); ++i)
-        positions.insert(objects.at(i).get(), i);
-    const auto positionOf = [&](const ModelObject* object) {
-        return object ? QStringLiteral("#%1").arg(positions.value(object, -1)) : QStringLiteral("null");
-    };
-    QStringList lines;
-    for (const ModelObjectPtr& object : objects) {
-        QString line = object->getTypeName().toString();
-        const QMetaObject* metaObject = object->metaObject();
-        for (int i = 0; i < metaObject->propertyCount(); ++i) {
-            const QMetaProperty property = metaObject->property(i);
-            if (!property.isUser())
-                continue;
-            const QVariant value = property.read(object.get());
-            QString text;
-            if (ModelObject::isObjectListVariant(value)) {
-                QStringList names;
-                for (const ModelObject* referenced : ModelObject::objectListFromVariant(value))
-                    names.append(positionOf(referenced));
-                text = names.join(QLatin1Char(' '));
-            } else if (ModelObject::isObjectType(TypeInfo::typeName(value))) {
-                text = positionOf(ModelObject::objectFromVariant(value));
-            } else {
-                text = TypeInfo::toExactString(value);
-            }
-            line += QStringLiteral(" %1=%2").arg(QString::fromLatin1(property.name()), text);
-        }
-        lines.append(line);
-    }
-    return lines;
-}
 
 QByteArray contentsOf(const QString& fileName)
 {
