@@ -16,6 +16,7 @@
 #include <QMetaProperty>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -238,6 +239,25 @@ inline QMap<int, QString> drawingState(const Kavoline::Document& document)
             state.insert(construction->getId(), construction->getTypeName().toString());
     }
     return state;
+}
+
+// The texts of the steps done (up to the undo stack's index), oldest first.
+inline QStringList stepTexts(Kavoline::Document& document)
+{
+    QStringList texts;
+    const QUndoStack& stack = document.getUndoStack();
+    for (int i = 0; i < stack.index(); ++i)
+        texts.append(stack.text(i));
+    return texts;
+}
+
+// The texts of every step the stack holds, the undone ones too.
+inline QStringList historyTexts(const QUndoStack& stack)
+{
+    QStringList texts;
+    for (int i = 0; i < stack.count(); ++i)
+        texts.append(stack.text(i));
+    return texts;
 }
 
 } // namespace KavolineTest

@@ -118,15 +118,6 @@ public:
     Kavoline::ForceScene* scene() const { return view.getForceScene(); }
 };
 
-inline QStringList stepTexts(Kavoline::Document& document)
-{
-    QStringList texts;
-    const QUndoStack& stack = document.getUndoStack();
-    for (int i = 0; i < stack.index(); ++i)
-        texts.append(stack.text(i));
-    return texts;
-}
-
 // A member of the force diagram between two new points.
 inline Kavoline::MemberPtr forceMember(Drawing& drawing, QPointF start, QPointF end)
 {

@@ -1,3 +1,4 @@
+#include "common/Drawing.h"
 #include "common/DiagramTest.h"
 
 #include "diagram/SceneUI.h"
@@ -29,15 +30,6 @@ namespace {
 Action* action(const char* id)
 {
     return Registered<Action>::get(Symbol(id));
-}
-
-QStringList stepTexts(Document* document)
-{
-    QStringList texts;
-    const QUndoStack& stack = document->getUndoStack();
-    for (int i = 0; i < stack.count(); ++i)
-        texts.append(stack.text(i));
-    return texts;
 }
 
 Grid* formGrid(Document* document)
@@ -152,7 +144,7 @@ void TestSceneUI::gridToggle()
     QVERIFY(!grid->isVisible());
     action("Grid")->setChecked(true);
     QVERIFY(grid->isVisible());
-    QCOMPARE(stepTexts(current()), QStringList({"Disable grid", "Enable grid"}));
+    QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Disable grid", "Enable grid"}));
 
     // Undo shows in the toggle, and nothing more is recorded.
     current()->undo();
@@ -167,7 +159,7 @@ void TestSceneUI::gridToggle()
 void TestSceneUI::scaleToggle()
 {
     action("Scale")->setChecked(true);
-    QCOMPARE(stepTexts(current()), QStringList({"Show graphic scale"}));
+    QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Show graphic scale"}));
     Scale* scale = findScale(current());
     QVERIFY(scale);
     QVERIFY(scale->isVisible());
@@ -175,7 +167,7 @@ void TestSceneUI::scaleToggle()
     QCOMPARE(scale->getPos().x(), 0.0);
 
     action("Scale")->setChecked(false);
-    QCOMPARE(stepTexts(current()), QStringList({"Show graphic scale", "Hide graphic scale"}));
+    QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Show graphic scale", "Hide graphic scale"}));
     QVERIFY(!scale->isVisible());
 
     current()->undo();
@@ -192,7 +184,7 @@ void TestSceneUI::forcePolygonToggle()
     ForcePolygon* forcePolygon = findForcePolygon(current());
     action("Show force polygon")->setChecked(false);
     QVERIFY(!forcePolygon->isVisible());
-    QCOMPARE(stepTexts(current()), QStringList({"Hide force polygon"}));
+    QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Hide force polygon"}));
     current()->undo();
     QVERIFY(forcePolygon->isVisible());
     QVERIFY(action("Show force polygon")->isChecked());
@@ -216,7 +208,7 @@ void TestSceneUI::switchingDocumentsRecordsNothing()
     QVERIFY(shown->isClean());
     QCOMPARE(shown->getUndoStack().count(), 0);
     QVERIFY(hidden->isClean());
-    QCOMPARE(stepTexts(hidden), QStringList({"Hide force polygon"}));
+    QCOMPARE(historyTexts(hidden->getUndoStack()), QStringList({"Hide force polygon"}));
 }
 
 void TestSceneUI::togglesShowChangesMadeWhileHidden()

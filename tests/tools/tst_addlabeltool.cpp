@@ -23,15 +23,6 @@ using namespace KavolineTest;
 
 namespace {
 
-QStringList stepTexts(Document& document)
-{
-    QStringList texts;
-    const QUndoStack& stack = document.getUndoStack();
-    for (int i = 0; i < stack.index(); ++i)
-        texts.append(stack.text(i));
-    return texts;
-}
-
 QList<HighlightRegion*> facePreviews(Scene* scene)
 {
     QList<HighlightRegion*> previews;

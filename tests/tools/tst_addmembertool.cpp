@@ -14,14 +14,6 @@ using namespace KavolineTest;
 
 namespace {
 
-QStringList stepTexts(Document& document)
-{
-    QStringList texts;
-    for (int i = 0; i < document.getUndoStack().count(); ++i)
-        texts.append(document.getUndoStack().text(i));
-    return texts;
-}
-
 // A document with points and members made step by step, shown with the
 // member tool chosen.
 struct MemberToolView
@@ -105,7 +97,7 @@ void TestAddMemberTool::drawATriangle()
     view.draw(b, c);
     // Released a few units from the first point: the end snaps onto it.
     view.draw(c, a + QPointF(4, -3));
-    QCOMPARE(stepTexts(view.document()), QStringList({"Add point", "Add point", "Add member"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point", "Add point", "Add member"}));
     QCOMPARE(view.countOf("point"), 3);
     QCOMPARE(view.countOf("member"), 3);
 
@@ -164,7 +156,7 @@ void TestAddMemberTool::releaseCases()
     view.document().clearUndoStack();
     QVERIFY(view.shown.waitExposed());
     view.draw(from, to);
-    QCOMPARE(stepTexts(view.document()), steps);
+    QCOMPARE(historyTexts(view.document().getUndoStack()), steps);
     QCOMPARE(view.countOf("point"), points);
     QCOMPARE(view.countOf("member"), members);
     QVERIFY(!view.document().isCommandOpen());
@@ -179,7 +171,7 @@ void TestAddMemberTool::endAboveTwoCrossingMembersGoesOnTheUpperOne()
     QVERIFY(view.shown.waitExposed());
     // The new member's own glyph lies above both under its end.
     view.draw(QPointF(40, 110), QPointF(150, 110));
-    QCOMPARE(stepTexts(view.document()), QStringList({"Add point on line"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point on line"}));
     Member* drawn = nullptr;
     for (Member* member : view.document().getObjectsOfType<Member>()) {
         if (member->getStart()->getPos().x() < 50)
@@ -220,7 +212,7 @@ void TestAddMemberTool::undoDuringADragLeavesNoStep()
 
     // The next member is drawn as usual.
     view.draw(QPointF(50, 150), QPointF(150, 150));
-    QCOMPARE(stepTexts(view.document()), QStringList({"Add point"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
 }
 
 void TestAddMemberTool::choosingAnotherToolGivesUpTheMember()

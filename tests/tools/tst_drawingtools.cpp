@@ -19,14 +19,6 @@ using namespace KavolineTest;
 
 namespace {
 
-QStringList stepTexts(Document& document)
-{
-    QStringList texts;
-    for (int i = 0; i < document.getUndoStack().count(); ++i)
-        texts.append(document.getUndoStack().text(i));
-    return texts;
-}
-
 template <typename T> int countOf(Document& document)
 {
     return document.getObjectsOfType<T>().size();
@@ -174,7 +166,7 @@ void TestDrawingTools::pointToolUsesTheSnappedCross()
     for (Point* point : view.document().getObjectsOfType<Point>())
         onTheFirst += point->getPos() == QPointF(100, 100);
     QCOMPARE(onTheFirst, 2);
-    QCOMPARE(stepTexts(view.document()).size(), 3);
+    QCOMPARE(historyTexts(view.document().getUndoStack()).size(), 3);
     QVERIFY(!view.tool->isFinished());
 }
 
@@ -265,7 +257,7 @@ void TestDrawingTools::measureTool()
     QVERIFY(!member->hasMeasure());
     view.click(QPointF(100, 120));
     QVERIFY(load->hasMeasure());
-    QCOMPARE(stepTexts(view.document()).mid(5), QStringList({"Add measure", "Remove measure", "Add measure"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()).mid(5), QStringList({"Add measure", "Remove measure", "Add measure"}));
 
     // On a point (or nothing linear) the tool ends, and the press goes on
     // to the older tools: it selects the point.
@@ -273,7 +265,7 @@ void TestDrawingTools::measureTool()
     view.click(QPointF(40, 40));
     QVERIFY(view.tool->isFinished());
     QCOMPARE(view.shown.scene()->getSelectedGlyphs(), QList<Glyph*>({view.shown.scene()->getGlyph(member->getStart())}));
-    QCOMPARE(stepTexts(view.document()).size(), 8);
+    QCOMPARE(historyTexts(view.document().getUndoStack()).size(), 8);
 }
 
 void TestDrawingTools::measureToolAfterUndo()
@@ -289,7 +281,7 @@ void TestDrawingTools::measureToolAfterUndo()
     view.shown.scene()->setGridEnabled(true);
     view.click(QPointF(100, 40));
     QVERIFY(view.tool->isFinished());
-    QCOMPARE(stepTexts(view.document()), QStringList({"Add", "Enable grid"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add", "Enable grid"}));
     QCOMPARE(countOf<Measure>(view.document()), 0);
 }
 
@@ -320,7 +312,7 @@ void TestDrawingTools::parallelTool()
     view.click(through);
 
     QVERIFY(view.tool->isFinished());
-    QCOMPARE(stepTexts(view.document()).last(), QStringLiteral("Add parallel"));
+    QCOMPARE(historyTexts(view.document().getUndoStack()).last(), QStringLiteral("Add parallel"));
     QVERIFY(!view.shown.scene()->getGlyph(parent.get())->hasState(Glyph::Highlighted));
     Member* line = nullptr;
     for (Member* member : view.document().getObjectsOfType<Member>()) {

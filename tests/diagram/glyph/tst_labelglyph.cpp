@@ -43,15 +43,6 @@ double visibleLength(Member* member)
     return visible;
 }
 
-QStringList stepTexts(const Document& document)
-{
-    QStringList texts;
-    const QUndoStack& stack = const_cast<Document&>(document).getUndoStack();
-    for (int i = 0; i < stack.index(); ++i)
-        texts.append(stack.text(i));
-    return texts;
-}
-
 } // namespace
 
 // How a label is drawn along and beside its subject, hides its member's line

@@ -47,14 +47,6 @@ int countLines(const QGraphicsScene* scene)
     return lines;
 }
 
-QStringList stepTexts(const QUndoStack& stack)
-{
-    QStringList texts;
-    for (int i = 0; i < stack.count(); ++i)
-        texts.append(stack.text(i));
-    return texts;
-}
-
 // A load of (80, 0) at (200, 150): its tail is at (120, 150). A second one
 // of the same vector at (200, 250), with its tail at (120, 250), is added
 // after it, or before it.
@@ -222,7 +214,7 @@ void TestLoadGlyph::undoDuringTheDragEndsIt()
     Document& document = loads.drawing.document;
     ShownDiagram diagram(&document);
     QVERIFY(diagram.waitExposed());
-    const QStringList before = stepTexts(document.getUndoStack());
+    const QStringList before = historyTexts(document.getUndoStack());
     Load* undone = draggedLast ? loads.load.get() : loads.other.get();
     Load* kept = draggedLast ? loads.other.get() : loads.load.get();
 
@@ -239,7 +231,7 @@ void TestLoadGlyph::undoDuringTheDragEndsIt()
     diagram.release(kTail + QPointF(5, 96));
 
     QVERIFY(!document.isCommandOpen());
-    QCOMPARE(stepTexts(document.getUndoStack()), before);
+    QCOMPARE(historyTexts(document.getUndoStack()), before);
     QCOMPARE(document.getUndoStack().index(), before.size() - 1);
     QCOMPARE(diagram.scene()->getGlyph(undone), nullptr);
     QCOMPARE(kept->getVector(), QPointF(80, 0));
