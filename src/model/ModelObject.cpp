@@ -123,7 +123,8 @@ void ModelObject::writeValue(const Symbol& name, const QVariant& value)
 {
     if (!value.isValid())
         return;
-    ++s_changeCount;
+    if (!s_derivedWrite || !s_derivedWrite->covers(this, name))
+        ++s_changeCount;
     // A name the class does not declare is kept as a dynamic property.
     const QMetaProperty& declared = declaredProperty(metaObject(), name);
     if (!declared.isValid())

@@ -107,20 +107,34 @@ protected:
     // were all made when the last step ended, so a read never records.
     bool maySettle() const;
 
-    // Keeps changeCount where it is for the writes made in its lifetime: for
-    // a write that records what derived values already give (a cache of the
-    // result they are computed to), so that reading them does not make every
-    // earlier read out of date.
+    // Leaves changeCount alone for one property of one object while it
+    // lives: for a write that records what derived values already give (a
+    // cache of the result they are computed to), so that reading them does
+    // not make every earlier read out of date. Every other write, also one
+    // made in its lifetime, counts.
     class DerivedWrite
     {
     public:
-        DerivedWrite() : m_count(s_changeCount) {}
-        ~DerivedWrite() { s_changeCount = m_count; }
+        DerivedWrite(const ModelObject* object, const Symbol& name)
+            : m_outer(s_derivedWrite)
+            , m_object(object)
+            , m_name(name)
+        {
+            s_derivedWrite = this;
+        }
+        ~DerivedWrite() { s_derivedWrite = m_outer; }
         DerivedWrite(const DerivedWrite&) = delete;
         DerivedWrite& operator=(const DerivedWrite&) = delete;
 
+        bool covers(const ModelObject* object, const Symbol& name) const
+        {
+            return (object == m_object && name == m_name) || (m_outer && m_outer->covers(object, name));
+        }
+
     private:
-        quint64 m_count;
+        const DerivedWrite* m_outer;
+        const ModelObject* m_object;
+        Symbol m_name;
     };
 
 private:
@@ -128,6 +142,7 @@ private:
     friend class ChangeCommand;
 
     static inline quint64 s_changeCount = 1;
+    static inline const DerivedWrite* s_derivedWrite = nullptr;
 
     // applyValue in its two halves, for commands that write more than one property.
     void writeValue(const Symbol& name, const QVariant& value);

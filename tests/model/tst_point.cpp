@@ -3,6 +3,7 @@
 
 #include "config/Resources.h"
 #include "model/Factory.h"
+#include "model/Notification.h"
 #include "model/ModelObjectConverters.h"
 #include "model/Visitor.h"
 #include "model/kavoline/ModelData.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void movingAFreePointIsOneChange();
     void readingAConstructedPointRecordsNothing();
     void sharedConstructionsAreReadOncePerPoint();
+    void readsDuringARecordedCrossingAreRefreshedByTheNextChange();
     void constructionKinds();
     void moveSets();
     void visitorLevels();
@@ -230,6 +232,38 @@ void TestPoint::sharedConstructionsAreReadOncePerPoint()
     const auto [start, end] = expected({-8, 3}, {100, 10});
     QCOMPARE(a->getPos(), start);
     QCOMPARE(b->getPos(), end);
+}
+
+// Recording where two lines now cross tells the document's listeners, which
+// may read other points then; the next change must still refresh those reads.
+void TestPoint::readsDuringARecordedCrossingAreRefreshedByTheNextChange()
+{
+    Drawing drawing;
+    const MemberPtr horizontal = drawing.member(QPointF(0, 0), QPointF(10, 0));
+    const MemberPtr vertical = drawing.member(QPointF(5, -5), QPointF(5, 5));
+    const PointPtr crossing = drawing.intersection(horizontal.get(), vertical.get());
+    QCOMPARE(crossing->getPos(), QPointF(5, 0));
+    const MemberPtr other = drawing.member(QPointF(0, 10), QPointF(10, 10));
+    const PointPtr middle = drawing.onLine(other.get(), 0.5);
+
+    bool crossingRecorded = false;
+    const QMetaObject::Connection listening = QObject::connect(
+        &drawing.document, &Document::documentChanged, [&](const Notification& notification) {
+            if (notification.getType() == Notification::Change
+                && static_cast<const ChangeNotification&>(notification).getPropertyName() == Symbol("lastCrossing")) {
+                crossingRecorded = true;
+                QCOMPARE(middle->getPos(), QPointF(5, 10));
+            }
+        });
+    drawing.step("Move line", [&] {
+        vertical->getStart()->setPos({6, -5});
+        vertical->getEnd()->setPos({6, 5});
+    });
+    QVERIFY(crossingRecorded);
+    QObject::disconnect(listening);
+
+    drawing.step("Move", [&] { other->getStart()->setPos({4, 10}); });
+    QCOMPARE(middle->getPos(), QPointF(7, 10));
 }
 
 void TestPoint::constructionKinds()

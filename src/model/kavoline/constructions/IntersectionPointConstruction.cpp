@@ -100,7 +100,7 @@ void IntersectionPointConstruction::keepCrossing(const QPointF& crossing)
     else if (*m_cachedPosition != crossing && maySettle()) {
         // The point is at the crossing whatever was kept: recording it
         // changes no position read since.
-        const DerivedWrite derived;
+        const DerivedWrite derived(this, name);
         setValue(name, crossing);
     }
 }
