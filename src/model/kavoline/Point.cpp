@@ -177,9 +177,12 @@ bool Point::isLinked(const Member* member, Link link) const
 // Each bounded member once, also one bounded at both sides.
 QList<Member*> Point::boundedMembers() const
 {
+    // A member bounded on both sides by this point is listed once, by its
+    // lower bound.
     QList<Member*> members;
     for (const MemberLink& link : m_links) {
-        if ((link.link == Link::LowerBound || link.link == Link::UpperBound) && !members.contains(link.member))
+        if (link.link == Link::LowerBound
+            || (link.link == Link::UpperBound && link.member->getLowerBound() != this))
             members.append(link.member);
     }
     return members;
