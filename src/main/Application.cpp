@@ -650,6 +650,9 @@ bool Application::writeDocument(Document* document, const QString& fileName)
     // A preview shown under the cursor is no part of the drawing.
     if (document->isPreviewOpen())
         document->abortCommand();
+    // What an open step implies is settled before the writer reads it, so
+    // that nothing changes, and nothing is recorded, while it is written.
+    document->settleOpenStep();
 
     // Written beside the file and put in its place only once complete, so a
     // failure leaves the old file as it was.

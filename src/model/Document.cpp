@@ -142,6 +142,8 @@ void Document::endCommand()
 void Document::settleOpenStep()
 {
     Command* step = m_currentCommand;
+    if (!step)
+        return;
     QSet<ModelObject*> reached;
     std::vector<ModelObject*> pending;
     const auto reach = [&](ModelObject* object) {

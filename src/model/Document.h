@@ -76,6 +76,10 @@ public:
     // endCommand reverts it first; abortCommand reverts it as any step.
     void markPreview();
     bool isPreviewOpen() const;
+    // Brings what follows from the open step's edits up to date now, as
+    // ending it would, and keeps it open: reading the document afterwards
+    // records nothing. Nothing without an open step.
+    void settleOpenStep();
 
     // Called by ModelObject::addToDocument, removeFromDocument and setValue.
     void add(ModelObject* object);
@@ -111,7 +115,6 @@ private:
     // Applies a new edit made as a child of the open step, or as the open step itself.
     void record(Command* command);
     void openStep(Command* step);
-    void settleOpenStep();
     void releaseObjects();
 
     Factory m_factory;
