@@ -53,7 +53,9 @@ bool Diagram::viewportEvent(QEvent* event)
     case QEvent::MouseMove:
         // Every mouse event tells which buttons are down, so a release that
         // went elsewhere is caught up with at the next move over a view.
-        g_buttonHolder = static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton ? nullptr : this;
+        // Only the left button drags; a right press opens a menu, which
+        // takes the release.
+        g_buttonHolder = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton) ? this : nullptr;
         break;
     default:
         break;

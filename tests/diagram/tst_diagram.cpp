@@ -8,7 +8,9 @@
 #include "model/kavoline/KavolineDocument.h"
 #include "util/Signals.h"
 
+#include <QCoreApplication>
 #include <QGraphicsRectItem>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void formViewOfATab();
     void sceneRectangleGrowsAndNeverShrinks();
     void movesWithoutButtonsReachTheScene();
+    void onlyTheLeftButtonHolds_data();
+    void onlyTheLeftButtonHolds();
     void forceViewHandsItsEventsToTheFormScene();
     void emptyForceDiagramReachesItsOrigin();
     void forceSceneOutlivingItsFormScene();
@@ -83,6 +87,41 @@ void TestDiagram::movesWithoutButtonsReachTheScene()
     QTest::mouseMove(view.viewport(), at);
     QVERIFY(!positions.isEmpty());
     QCOMPARE(positions.last(), view.mapToScene(at));
+}
+
+void TestDiagram::onlyTheLeftButtonHolds_data()
+{
+    QTest::addColumn<Qt::MouseButtons>("buttons");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("none") << Qt::MouseButtons() << false;
+    QTest::newRow("left") << Qt::MouseButtons(Qt::LeftButton) << true;
+    QTest::newRow("left and right") << (Qt::LeftButton | Qt::RightButton) << true;
+    // A right press opens a context menu, which takes the release: the
+    // button must not count as held, or Undo would wait for a move.
+    QTest::newRow("right") << Qt::MouseButtons(Qt::RightButton) << false;
+    QTest::newRow("middle") << Qt::MouseButtons(Qt::MiddleButton) << false;
+}
+
+// Whether a drag owns the open step, as the buttons of the last mouse event
+// over a view tell.
+void TestDiagram::onlyTheLeftButtonHolds()
+{
+    QFETCH(Qt::MouseButtons, buttons);
+    QFETCH(bool, held);
+    KavolineDocument document;
+    FormDiagram view(nullptr, &document);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPointF at = view.mapFromScene(QPointF(40, 30));
+    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QCOMPARE(Diagram::isMouseButtonHeld(), held);
+    QMouseEvent free(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &free);
+    QVERIFY(!Diagram::isMouseButtonHeld());
 }
 
 void TestDiagram::forceViewHandsItsEventsToTheFormScene()
