@@ -5,6 +5,7 @@
 #include "diagram/Diagram.h"
 #include "diagram/Scene.h"
 #include "diagram/SceneUI.h"
+#include "diagram/SelectionChangeBatch.h"
 #include "io/XMLReader.h"
 #include "io/XMLWriter.h"
 #include "main/Dialogs.h"
@@ -505,14 +506,19 @@ bool Application::isDragInProgress()
 
 void Application::undo()
 {
-    if (m_currentDocument && !isDragInProgress())
+    if (m_currentDocument && !isDragInProgress()) {
+        // A step may take many selected elements away.
+        const SelectionChangeBatch batch;
         m_currentDocument->undo();
+    }
 }
 
 void Application::redo()
 {
-    if (m_currentDocument && !isDragInProgress())
+    if (m_currentDocument && !isDragInProgress()) {
+        const SelectionChangeBatch batch;
         m_currentDocument->redo();
+    }
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "tools/KeyDeleteTool.h"
 
 #include "diagram/Scene.h"
+#include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/Glyph.h"
 #include "model/Document.h"
 #include "model/kavoline/Element.h"
@@ -43,6 +44,8 @@ void KeyDeleteTool::removeSelection()
     if (elements.empty())
         return;
     Document* document = getDocument();
+    // The selected glyphs go one by one: whoever shows the selection hears once.
+    const SelectionChangeBatch batch;
     document->beginCommand(elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
     // One that went already as a dependent of an earlier one is passed over.
     for (const boost::intrusive_ptr<Element>& element : elements)

@@ -2,6 +2,7 @@
 
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
+#include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/GlyphVisitor.h"
 #include "diagram/glyph/SpecialTextItem.h"
 #include "model/Document.h"
@@ -10,7 +11,6 @@
 #include "tools/AddLabelTool.h"
 #include "util/Assert.h"
 #include "util/Geometry.h"
-#include "util/Signals.h"
 
 #include <QFont>
 #include <QGraphicsLineItem>
@@ -217,7 +217,7 @@ void LabelGlyph::setSelected(bool on)
     m_text->setSelected(on);
     QGraphicsItem::setSelected(on);
     update();
-    Signals::instance().selectionChanged();
+    SelectionChangeBatch::selectionChanged();
 }
 
 bool LabelGlyph::isSelected() const
