@@ -4,6 +4,7 @@
 #include "diagram/glyph/PointGlyph.h"
 #include "model/DependencyGraph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/Load.h"
@@ -29,9 +30,9 @@ namespace {
 template <typename Edit> void inStep(Scene* scene, const QString& name, Edit edit)
 {
     Document* document = scene->getDocument();
-    document->beginCommand(name);
+    EditStep step(document, name);
     edit(document);
-    document->endCommand();
+    step.commit();
 }
 
 void deleteElement(Element* element, Scene* scene, const QPointF&)
