@@ -46,6 +46,9 @@ void AddLoadTool::forgetPlacing()
 void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
+    // Another button pressed while a load is placed changes nothing.
+    if (m_pressed && isPlacingIntact())
+        return;
     Scene* scene = Scene::sceneOfEvent(event);
     m_scene = scene;
     m_snapper.setScene(scene);

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void loadTool_data();
     void loadTool();
     void loadToolAndUndo();
+    void secondButtonWhilePlacingALoad();
 
     void measureTool();
     void measureToolAfterUndo();
@@ -213,6 +214,26 @@ void TestDrawingTools::loadTool()
     }
     view.document().undo();
     QCOMPARE(countOf<Load>(view.document()), 0);
+    QCOMPARE(countOf<Point>(view.document()), 1);
+}
+
+// A second button pressed and released while a load is placed starts no
+// second load and leaves no point behind.
+void TestDrawingTools::secondButtonWhilePlacingALoad()
+{
+    ToolView<AddLoadTool> view;
+    view.choose();
+    QVERIFY(view.shown.waitExposed());
+    const int steps = view.document().getUndoStack().count();
+    view.shown.press(QPointF(50, 50));
+    view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
+    view.shown.press(QPointF(90, 50), Qt::MiddleButton);
+    view.shown.release(QPointF(90, 50), Qt::MiddleButton);
+    view.shown.release(QPointF(90, 50));
+
+    QCOMPARE(view.document().getUndoStack().count(), steps + 1);
+    QCOMPARE(view.document().getUndoStack().text(steps), QStringLiteral("Add load"));
+    QCOMPARE(countOf<Load>(view.document()), 1);
     QCOMPARE(countOf<Point>(view.document()), 1);
 }
 
