@@ -156,13 +156,6 @@ void FormScene::onArrowToolTriggered()
         tool->finish();
 }
 
-void FormScene::noToolYet()
-{
-    onArrowToolTriggered();
-    if (Action* arrow = Registered<Action>::find(Symbol("Arrow tool")))
-        arrow->setChecked(true);
-}
-
 void FormScene::onAddPointToolTriggered()
 {
     pushTool(std::make_shared<AddPointTool>(getDocument()));

@@ -54,8 +54,6 @@ private Q_SLOTS:
 
 private:
     void pushPermanentTools();
-    // For a tool that is not there yet: the palette goes back to the arrow.
-    void noToolYet();
 
     ToolPtr m_currentTool;
     ToolStack m_toolStack;

@@ -26,17 +26,6 @@ bool g_synchronizing = false;
 const char* const kToolIds[] = {"Arrow tool",   "Delete tool", "Add point", "Add member", "Add load",
                                 "Add measure", "Add label",   "Add parallel", "Clip line", "Extend line"};
 
-template <typename T> T* findFirst(Document* document)
-{
-    // Read through a const set: a temporary one would copy itself to be iterated.
-    const QSet<ModelObjectPtr> objects = document->getObjects();
-    for (const ModelObjectPtr& object : objects) {
-        if (T* found = qobject_cast<T*>(object.get()))
-            return found;
-    }
-    return nullptr;
-}
-
 Grid* findFormGrid(Document* document)
 {
     for (Grid* grid : document->getObjectsOfType<Grid>()) {
@@ -62,12 +51,12 @@ bool shows(const QObject* object)
 
 ForcePolygon* findForcePolygon(Document* document)
 {
-    return findFirst<ForcePolygon>(document);
+    return document->getFirstObjectOfType<ForcePolygon>();
 }
 
 Scale* findScale(Document* document)
 {
-    return findFirst<Scale>(document);
+    return document->getFirstObjectOfType<Scale>();
 }
 
 SceneUI::SceneUI(QObject* parent)
