@@ -165,10 +165,7 @@ QList<Feature> LoadGlyph::getTargetFeatures(const QList<Feature>&, const QPointF
 void LoadGlyph::showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
                                   const QPointF& snappedOffset)
 {
-    if (!scene)
-        return;
-    m_indicators.push_back(
-        std::make_unique<SnapIndicator>(scene, QLineF(target.getScenePos(), moving.getScenePos() + snappedOffset)));
+    m_indicators.show(scene, target, moving, snappedOffset);
 }
 
 void LoadGlyph::hideSnapIndicator(Scene*, const Feature&, const Feature&)

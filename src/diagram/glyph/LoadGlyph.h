@@ -1,19 +1,16 @@
 #pragma once
 
 #include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/SnapIndicator.h"
 
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
 
-#include <memory>
-#include <vector>
-
 namespace Kavoline {
 
 class Load;
 class LoadTailItem;
-class SnapIndicator;
 
 // The arrow head of a load from `tail` to `head`: a triangle of the given
 // length back from the head and the given width across. `base` receives the
@@ -53,7 +50,7 @@ private:
     QPointF m_tail;
     QPointF m_head;
     // Items of the scene, not children: they would stay behind the glyph.
-    std::vector<std::unique_ptr<SnapIndicator>> m_indicators;
+    SnapLinks m_indicators;
     LoadTailItem* m_tailItem;
 };
 

@@ -170,10 +170,7 @@ QList<Feature> PointGlyph::getTargetFeatures(const QList<Feature>&, const QPoint
 void PointGlyph::showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,
                                    const QPointF& snappedOffset)
 {
-    if (!scene)
-        return;
-    m_indicators.push_back(std::make_unique<SnapIndicator>(
-        scene, QLineF(target.getScenePos(), moving.getScenePos() + snappedOffset)));
+    m_indicators.show(scene, target, moving, snappedOffset);
 }
 
 void PointGlyph::hideSnapIndicator(Scene*, const Feature&, const Feature&)

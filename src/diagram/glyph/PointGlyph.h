@@ -1,14 +1,11 @@
 #pragma once
 
 #include "diagram/glyph/Glyph.h"
-
-#include <memory>
-#include <vector>
+#include "diagram/glyph/SnapIndicator.h"
 
 namespace Kavoline {
 
 class Point;
-class SnapIndicator;
 
 // The marker of a point: a small disc, with a red glow when another point
 // of the scene lies on top of it (coincident) or a tool points at it. The
@@ -54,7 +51,7 @@ public:
 
 private:
     bool m_coincident = false;
-    std::vector<std::unique_ptr<SnapIndicator>> m_indicators;
+    SnapLinks m_indicators;
 };
 
 } // namespace Kavoline

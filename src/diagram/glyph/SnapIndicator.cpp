@@ -1,8 +1,9 @@
 #include "diagram/glyph/SnapIndicator.h"
 
+#include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
-#include "diagram/Decoration.h"
+#include "diagram/glyph/Feature.h"
 
 #include <QGraphicsLineItem>
 #include <QObject>
@@ -35,6 +36,14 @@ SnapIndicator::~SnapIndicator()
 QGraphicsLineItem* SnapIndicator::getItem() const
 {
     return m_line.data();
+}
+
+void SnapLinks::show(Scene* scene, const Feature& target, const Feature& moving, const QPointF& snappedOffset)
+{
+    if (!scene)
+        return;
+    m_lines.push_back(
+        std::make_unique<SnapIndicator>(scene, QLineF(target.getScenePos(), moving.getScenePos() + snappedOffset)));
 }
 
 } // namespace Kavoline
