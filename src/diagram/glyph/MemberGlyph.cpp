@@ -193,19 +193,25 @@ QRectF MemberGlyph::boundingRect() const
     return QRectF(m_drawnStart, m_drawnEnd).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
-QPainterPath MemberGlyph::shape() const
+// A band along the drawn line, reaching past both ends as far as to its
+// sides, so that the ends themselves lie inside it and not on its edge.
+std::array<QPointF, 4> MemberGlyph::hitBand() const
 {
-    // A band along the drawn line, reaching past both ends as far as to its
-    // sides, so that the ends themselves lie inside it and not on its edge.
     const double h = hitThickness() / 2.0;
     const QPointF d = m_drawnEnd - m_drawnStart;
-    const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
-    const QPointF along = length > 0.0 ? d * (h / length) : QPointF(h, 0.0);
+    const double span = length(d);
+    const QPointF along = span > 0.0 ? d * (h / span) : QPointF(h, 0.0);
     const QPointF side(-along.y(), along.x());
     const QPointF start = m_drawnStart - along;
     const QPointF end = m_drawnEnd + along;
+    return {start + side, end + side, end - side, start - side};
+}
+
+QPainterPath MemberGlyph::shape() const
+{
+    const std::array<QPointF, 4> band = hitBand();
     QPainterPath path;
-    path.addPolygon(QPolygonF({start + side, end + side, end - side, start - side}));
+    path.addPolygon(QPolygonF({band[0], band[1], band[2], band[3]}));
     path.closeSubpath();
     return path;
 }
@@ -246,27 +252,22 @@ bool overlap(std::pair<double, double> a, double lower, double upper)
 bool MemberGlyph::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
 {
     QRectF rect;
-    const double dx = m_drawnEnd.x() - m_drawnStart.x();
-    const double dy = m_drawnEnd.y() - m_drawnStart.y();
+    const QPointF d = m_drawnEnd - m_drawnStart;
     // A member drawn as a point is left to Qt.
-    if (mode != Qt::IntersectsItemShape || (dx == 0.0 && dy == 0.0) || !isRectangle(path, &rect))
+    if (mode != Qt::IntersectsItemShape || d.isNull() || !isRectangle(path, &rect))
         return Glyph::collidesWithPath(path, mode);
     // Two convex shapes meet unless one of their edge directions separates them.
     const double h = hitThickness() / 2.0;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const QPointF along(dx / length, dy / length);
+    const double span = length(d);
+    const QPointF along = d / span;
     const QPointF across(-along.y(), along.x());
-    const QPointF side = across * h;
-    // The band of shape(): past both ends as far as to its sides.
-    const QPointF start = m_drawnStart - along * h;
-    const QPointF end = m_drawnEnd + along * h;
-    const QPointF corners[] = {start + side, end + side, end - side, start - side};
-    const auto [minX, maxX] = std::minmax({corners[0].x(), corners[1].x(), corners[2].x(), corners[3].x()});
-    const auto [minY, maxY] = std::minmax({corners[0].y(), corners[1].y(), corners[2].y(), corners[3].y()});
-    const double from = QPointF::dotProduct(start, along);
+    const std::array<QPointF, 4> band = hitBand();
+    const auto [minX, maxX] = std::minmax({band[0].x(), band[1].x(), band[2].x(), band[3].x()});
+    const auto [minY, maxY] = std::minmax({band[0].y(), band[1].y(), band[2].y(), band[3].y()});
+    const double from = QPointF::dotProduct(m_drawnStart, along) - h;
     const double middle = QPointF::dotProduct(m_drawnStart, across);
     return overlap({minX, maxX}, rect.left(), rect.right()) && overlap({minY, maxY}, rect.top(), rect.bottom())
-           && overlap(project(rect, along), from, from + length + 2.0 * h)
+           && overlap(project(rect, along), from, from + span + 2.0 * h)
            && overlap(project(rect, across), middle - h, middle + h);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 
+#include <array>
 #include <utility>
 
 class QPainter;
@@ -72,6 +73,7 @@ private:
     bool followsVisibleArea() const;
     std::pair<QPointF, QPointF> computeEnds() const;
     void setEnds(const std::pair<QPointF, QPointF>& ends);
+    std::array<QPointF, 4> hitBand() const;
     void noteFollowing();
     void drawSegment(QPainter* painter, const QLineF& line, const Interval& span, const QColor& color) const;
 
