@@ -14,6 +14,7 @@
 #include "model/kavoline/Region.h"
 #include "model/kavoline/constructions/ParallelPointConstruction.h"
 #include "tools/AddLabelTool.h"
+#include "tools/AddMeasureTool.h"
 #include "tools/ContextMenuTool.h"
 #include "util/Assert.h"
 
@@ -51,12 +52,7 @@ void addMeasure(Element* element, Scene* scene, const QPointF&)
 {
     auto* member = qobject_cast<Member*>(element);
     KAVOLINE_ASSERT(member);
-    inStep(scene, QStringLiteral("Add measure"), [member, scene](Document* document) {
-        const MeasurePtr measure = document->getFactory().create<Measure>();
-        measure->setSubject(member);
-        measure->setSceneType(scene->getSceneType());
-        measure->addToDocument();
-    });
+    AddMeasureTool::addMeasure(member, scene);
 }
 
 bool canAddMeasure(QAction*, Element* element, Scene*, const QPointF&)
@@ -66,15 +62,11 @@ bool canAddMeasure(QAction*, Element* element, Scene*, const QPointF&)
     return !member->hasMeasure();
 }
 
-void removeMeasure(Element* element, Scene* scene, const QPointF&)
+void removeMeasure(Element* element, Scene*, const QPointF&)
 {
     auto* member = qobject_cast<Member*>(element);
     KAVOLINE_ASSERT(member);
-    inStep(scene, QStringLiteral("Remove measure"), [member](Document*) {
-        Measure* measure = member->getMeasure();
-        KAVOLINE_ASSERT(measure);
-        measure->removeWithDependents();
-    });
+    AddMeasureTool::removeMeasure(member);
 }
 
 bool canRemoveMeasure(QAction*, Element* element, Scene*, const QPointF&)

@@ -2,10 +2,12 @@
 
 #include "diagram/Scene.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/LinearElement.h"
 #include "model/kavoline/Measure.h"
 #include "tools/Picking.h"
+#include "util/Assert.h"
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -55,19 +57,30 @@ void AddMeasureTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
         finish();
         return;
     }
-    Document* document = getDocument();
-    if (m_linear->hasMeasure()) {
-        document->beginCommand(QStringLiteral("Remove measure"));
-        m_linear->getMeasure()->removeWithDependents();
-    } else {
-        document->beginCommand(QStringLiteral("Add measure"));
-        const auto measure = document->getFactory().create<Measure>();
-        measure->setSubject(m_linear.get());
-        measure->setSceneType(scene->getSceneType());
-        measure->addToDocument();
-    }
-    document->endCommand();
+    if (m_linear->hasMeasure())
+        removeMeasure(m_linear.get());
+    else
+        addMeasure(m_linear.get(), scene);
     event->accept();
+}
+
+void AddMeasureTool::addMeasure(LinearElement* linear, Scene* scene)
+{
+    Document* document = linear->getDocument();
+    EditStep step(document, QStringLiteral("Add measure"));
+    const auto measure = document->getFactory().create<Measure>();
+    measure->setSubject(linear);
+    measure->setSceneType(scene->getSceneType());
+    measure->addToDocument();
+    step.commit();
+}
+
+void AddMeasureTool::removeMeasure(LinearElement* linear)
+{
+    KAVOLINE_ASSERT(linear->hasMeasure());
+    EditStep step(linear->getDocument(), QStringLiteral("Remove measure"));
+    linear->getMeasure()->removeWithDependents();
+    step.commit();
 }
 
 } // namespace Kavoline

@@ -26,6 +26,11 @@ public:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
 
+    // Each one step of the element's document: a measure of the element in
+    // the diagram of the scene, or away with the element's measure.
+    static void addMeasure(LinearElement* linear, Scene* scene);
+    static void removeMeasure(LinearElement* linear);
+
 private:
     // Where the last move highlighted what it found.
     QPointer<Scene> m_scene;
