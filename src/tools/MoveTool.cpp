@@ -38,6 +38,8 @@ void MoveTool::start(const QPointF& pos)
     m_startPos = pos;
     if (!m_scene)
         return;
+    // The selection stays what it is while it is dragged.
+    m_stepText = QStringLiteral("Move ") + m_scene->getSelectionDescription();
     for (QGraphicsItem* item : m_scene->selectedItems()) {
         Element* element = m_scene->findElement(item);
         if (!element)
@@ -73,7 +75,7 @@ void MoveTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     Document* document = getDocument();
     if (m_stepBegun)
         document->abortCommand();
-    document->beginCommand(QStringLiteral("Move ") + m_scene->getSelectionDescription());
+    document->beginCommand(m_stepText);
     m_stepBegun = true;
     m_step.watch(document);
 

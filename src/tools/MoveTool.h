@@ -7,6 +7,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QString>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -47,6 +48,7 @@ private:
     std::vector<boost::intrusive_ptr<Element>> m_moved;
     QSet<Element*> m_movedSet;
     QPointF m_startPos;
+    QString m_stepText;
     QPointer<Scene> m_scene;
     bool m_stepBegun = false;
     StepWatch m_step;
