@@ -10,15 +10,6 @@
 
 namespace Kavoline {
 
-namespace {
-
-QGraphicsItem* topItemAt(Scene* scene, const QPointF& pos)
-{
-    return scene->itemAt(pos, deviceTransformOf(scene));
-}
-
-} // namespace
-
 DeleteTool::DeleteTool(Document* document)
     : Tool(document)
 {
@@ -50,7 +41,7 @@ void DeleteTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     Scene* scene = Scene::sceneOfEvent(event);
     clearHighlights(scene);
-    if (Glyph* glyph = scene->findGlyph(topItemAt(scene, event->scenePos())))
+    if (Glyph* glyph = glyphAt(scene, event->scenePos()))
         glyph->setState(Glyph::Highlighted, true);
 }
 
@@ -60,7 +51,7 @@ void DeleteTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     // space also clears the selection.
     Scene* scene = Scene::sceneOfEvent(event);
     clearHighlights(scene);
-    Element* element = scene->findElement(topItemAt(scene, event->scenePos()));
+    Element* element = elementAt(scene, event->scenePos());
     if (!element) {
         finish();
         return;
