@@ -43,14 +43,12 @@ void ClipTool::reset()
         getDocument()->abortCommand();
     m_madePoint.reset();
     m_clipPoint.reset();
-    m_picking = true;
 }
 
 void ClipTool::restart()
 {
     clearHover();
     m_clipPoint.reset();
-    m_picking = true;
 }
 
 void ClipTool::clearHover()
@@ -64,7 +62,7 @@ void ClipTool::forgetLostPoint()
 {
     if (m_madePoint && !m_madePoint->isAttached())
         m_madePoint.reset();
-    if (!m_picking && !(m_clipPoint && m_clipPoint->isAttached()))
+    if (m_clipPoint && !m_clipPoint->isAttached())
         restart();
 }
 
@@ -82,7 +80,7 @@ void ClipTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     forgetLostPoint();
     Scene* scene = Scene::sceneOfEvent(event);
-    if (m_picking) {
+    if (isPicking()) {
         pickPoint(scene, event->scenePos());
     } else {
         clipAt(scene, event->scenePos());
@@ -130,7 +128,7 @@ void ClipTool::updateHover(Scene* scene, Glyph* glyph, const QPointF& pos)
         m_hoverScene->clearHighlights();
     m_hoverScene = scene;
     scene->clearHighlights();
-    if (m_picking) {
+    if (isPicking()) {
         if (isClippable(subjectCast<Point>(glyph)))
             glyph->setState(Glyph::Highlighted, true);
         return;
@@ -171,7 +169,6 @@ void ClipTool::pickPoint(Scene* scene, const QPointF& pos)
         finish();
         return;
     }
-    m_picking = false;
     updateHover(scene, nullptr, QPointF(0, 0));
 }
 

@@ -45,7 +45,8 @@ public:
     void restart();
 
     Point* getClipPoint() const { return m_clipPoint.get(); }
-    bool isPicking() const { return m_picking; }
+    // Choosing the clip point, until one is chosen.
+    bool isPicking() const { return !m_clipPoint; }
 
 private:
     // Undo may take the clip point away between two events: the tool then
@@ -54,7 +55,6 @@ private:
     void clearHover();
 
     PointPtr m_clipPoint;
-    bool m_picking = true;
     // A point made by a pick whose step is still open, for reset to drop.
     PointPtr m_madePoint;
     StepWatch m_madeStep;
