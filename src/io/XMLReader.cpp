@@ -255,6 +255,8 @@ void XMLReader::queueReference(ModelObject* object, const PropertyRule* rule, co
         return;
     reference.property = rule->name;
     reference.propertyType = rule->typeName;
+    reference.line = lineNumber();
+    reference.column = columnNumber();
     m_pendingReferences.append(std::move(reference));
 }
 
@@ -270,41 +272,44 @@ void XMLReader::resolveReferences()
 void XMLReader::resolveReference(const PendingReference& reference)
 {
     // The message is built only when it is needed: a file holds many references.
-    const auto couldNotRead = [&reference] {
-        return tr("Parse error: could not read %1").arg(reference.property.toString());
+    const auto couldNotRead = [this, &reference] {
+        XmlErrorProtocol::raise(*this, tr("Parse error: could not read %1").arg(reference.property.toString()),
+                                reference.line, reference.column);
     };
     QVariant value;
     if (reference.isList) {
         QList<ModelObject*> objects;
         objects.reserve(reference.ids.size());
         for (int id : reference.ids) {
-            ModelObject* object = lookUp(id);
+            ModelObject* object = lookUp(id, reference);
             if (!object)
-                raise(couldNotRead());
+                couldNotRead();
             objects.append(object);
         }
         if (!ModelObject::objectListToVariant(reference.type, objects).isValid())
-            raise(couldNotRead());
+            couldNotRead();
         value = ModelObject::objectListToVariant(reference.propertyType, objects);
     } else {
-        ModelObject* object = lookUp(reference.id);
+        ModelObject* object = lookUp(reference.id, reference);
         if (object && !ModelObject::objectToVariant(reference.type, object).isValid())
-            raise(couldNotRead());
+            couldNotRead();
         value = ModelObject::objectToVariant(reference.propertyType, object);
     }
     if (!value.isValid())
-        raise(couldNotRead());
+        couldNotRead();
     reference.object->setValue(reference.property, value);
 }
 
 // Id 0 is no object; ids are those of the file, not of the objects made.
-ModelObject* XMLReader::lookUp(int id)
+ModelObject* XMLReader::lookUp(int id, const PendingReference& reference)
 {
     if (id == 0)
         return nullptr;
     const auto it = m_objectsById.constFind(id);
-    if (it == m_objectsById.constEnd())
-        raise(tr("Parse error: object of id %1 not found").arg(id));
+    if (it == m_objectsById.constEnd()) {
+        XmlErrorProtocol::raise(*this, tr("Parse error: object of id %1 not found").arg(id), reference.line,
+                                reference.column);
+    }
     return it->get();
 }
 

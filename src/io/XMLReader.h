@@ -32,6 +32,10 @@ struct PendingReference
     bool isList = false;
     int id = 0;
     QList<int> ids;
+    // Where the property stands in the file: its errors are reported there,
+    // although references are resolved once the whole file is read.
+    qint64 line = 0;
+    qint64 column = 0;
 };
 
 } // namespace Kavoline
@@ -99,7 +103,7 @@ private:
 
     void resolveReferences();
     void resolveReference(const PendingReference& reference);
-    ModelObject* lookUp(int id);
+    ModelObject* lookUp(int id, const PendingReference& reference);
     void checkRequiredReferences();
     void checkDependencyCycles();
     void addObjects();

@@ -18,6 +18,12 @@ void XmlErrorProtocol::raise(QXmlStreamReader& reader, const QString& message, c
     throw exception;
 }
 
+void XmlErrorProtocol::raise(QXmlStreamReader& reader, const QString& message, qint64 line, qint64 column)
+{
+    reader.raiseError(message);
+    throw Exception() << tag_xml_line(line) << tag_xml_column(column);
+}
+
 bool XmlErrorProtocol::run(QXmlStreamReader& reader, const std::function<void()>& read)
 {
     qint64 line = -1;

@@ -23,6 +23,8 @@ public:
     [[noreturn]] static void raise(QXmlStreamReader& reader, const QString& message);
     // The same for an Exception caught from a value parser; its information is kept.
     [[noreturn]] static void raise(QXmlStreamReader& reader, const QString& message, const Exception& caught);
+    // The same for an error found later than the place it belongs to.
+    [[noreturn]] static void raise(QXmlStreamReader& reader, const QString& message, qint64 line, qint64 column);
 
     // Runs a whole read. When the read throws or leaves the reader with an
     // error, the message goes to ErrorSink::showError and the result is false.

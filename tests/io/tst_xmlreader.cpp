@@ -409,30 +409,32 @@ void TestXMLReader::refusedFileChangesNothing_data()
     QTest::newRow("empty list part") << kavolineFile(joint(1) + joint(2) + patch(3, "1,,2"))
                                      << QStringLiteral("Parse error: could not read corners at line 12");
 
-    // References after resolution: reported at the end of the root.
+    // References are resolved once the whole file is read, but each is
+    // reported on the line of its own property.
     QTest::newRow("id of no object")
         << kavolineFile(joint(1, jointRef("anchor", "7")))
-        << QStringLiteral("Parse error: object of id 7 not found at line %1").arg(rootEnd(4));
+        << QStringLiteral("Parse error: object of id 7 not found at line 6");
     QTest::newRow("list id of no object")
-        << kavolineFile(joint(1) + patch(2, "1,9"))
-        << QStringLiteral("Parse error: object of id 9 not found at line %1").arg(rootEnd(7));
+        << kavolineFile(joint(1) + patch(2, "1,9") + joint(3))
+        << QStringLiteral("Parse error: object of id 9 not found at line 9");
     QTest::newRow("object of another class")
         << kavolineFile(joint(1) + patch(2, "1") + bar(3, jointRef("start", "2") + jointRef("end", "1")))
-        << QStringLiteral("Parse error: could not read start at line %1").arg(rootEnd(12));
+        << QStringLiteral("Parse error: could not read start at line 13");
     QTest::newRow("class named that does not fit the property")
         << kavolineFile(joint(1) + patch(2, "1") +
                         bar(3, reference("start", "KavolineTest::Patch*", "2") + jointRef("end", "1")))
-        << QStringLiteral("Parse error: could not read start at line %1").arg(rootEnd(12));
+        << QStringLiteral("Parse error: could not read start at line 13");
     QTest::newRow("list with another class")
         << kavolineFile(joint(1) + joint(2) + bar(3, jointRef("start", "1") + jointRef("end", "2")) + patch(4, "1,3"))
-        << QStringLiteral("Parse error: could not read corners at line %1").arg(rootEnd(15));
+        << QStringLiteral("Parse error: could not read corners at line 17");
+    QTest::newRow("null in a list")
+        << kavolineFile(joint(1) + joint(2) + patch(3, "1,0,2"))
+        << QStringLiteral("Parse error: could not read corners at line 12");
+    // Checked after resolution: reported at the end of the root.
     QTest::newRow("required missing") << kavolineFile(joint(1) + bar(2, jointRef("start", "1")))
                                       << QStringLiteral("Parse error: could not read end at line %1").arg(rootEnd(7));
     QTest::newRow("required null") << kavolineFile(joint(1) + bar(2, jointRef("start", "0") + jointRef("end", "1")))
                                    << QStringLiteral("Parse error: could not read start at line %1").arg(rootEnd(8));
-    QTest::newRow("null in a list")
-        << kavolineFile(joint(1) + joint(2) + patch(3, "1,0,2"))
-        << QStringLiteral("Parse error: could not read corners at line %1").arg(rootEnd(10));
     QTest::newRow("required list missing") << kavolineFile("<patch>\n<id>1</id>\n</patch>\n")
                                            << QStringLiteral("Parse error: could not read corners at line 7");
     QTest::newRow("required list empty") << kavolineFile(patch(1, ""))
@@ -519,7 +521,7 @@ void TestXMLReader::modelReferencesAreChecked_data()
     QTest::newRow("region with a null point")
         << kavolineFile(points + "<region>\n<id>3</id>\n" +
                         reference("points", "QList&lt;Kavoline::Point*&gt;", "1,0,2") + "</region>\n")
-        << QStringLiteral("Parse error: could not read points at line 14") << QString();
+        << QStringLiteral("Parse error: could not read points at line 12") << QString();
     QTest::newRow("label of itself")
         << kavolineFile("<label>\n<id>1</id>\n" + reference("subject", "Kavoline::Element*", "1") + "</label>\n")
         << QStringLiteral("Parse error: could not read subject at line 8") << QString();
