@@ -87,7 +87,7 @@ bool XMLWriter::write(QIODevice* device, Document* document)
     else if (m_writer.hasError() && m_invalidCharacter)
         m_errorString = tr("the drawing holds a character that a file cannot carry");
     else if (m_writer.hasError() || m_deviceFailed)
-        m_errorString = tr("the file did not take all that was written");
+        m_errorString = incompleteWriteText();
     return !m_writer.hasError() && !m_deviceFailed && !m_danglingReference;
 }
 
@@ -99,6 +99,11 @@ void XMLWriter::flush(bool all)
         m_deviceFailed = true;
     m_pending.resize(0);
     m_pendingDevice.seek(0);
+}
+
+QString XMLWriter::incompleteWriteText()
+{
+    return tr("the file did not take all that was written");
 }
 
 QString XMLWriter::valueToString(const QVariant& value)

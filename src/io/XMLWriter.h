@@ -43,6 +43,8 @@ public:
     // The text a value is stored as. Numbers are written so that they read
     // back exactly: a save followed by a load changes nothing.
     static QString valueToString(const QVariant& value);
+    // What is said of a device that did not take everything written to it.
+    static QString incompleteWriteText();
 
     using Visitor::visit;
     void visit(ModelObject* object) override;

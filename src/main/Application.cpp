@@ -54,6 +54,16 @@ int globalAppCount = 0;
 int g_untitledCount = 0;
 
 const QString g_documentFileFilter = QStringLiteral("Kavoline (*.kvd)");
+const QString g_documentSuffix = QStringLiteral("kvd");
+
+// As the save dialog does it: a name without a suffix gets the documents' one,
+// so that the open dialog's filter shows the file.
+QString withDocumentSuffix(const QString& fileName)
+{
+    if (QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
+        return fileName;
+    return fileName + QLatin1Char('.') + g_documentSuffix;
+}
 
 QTableView* createTableView(QWidget* parent)
 {
@@ -80,6 +90,14 @@ void setViewModel(QTableView* view, QAbstractItemModel* model)
                 delete selection;
         }
     }
+}
+
+// Why the file failed; a write that the system cut short may leave no words.
+QString fileErrorText(const QFileDevice& file, const XMLWriter& writer)
+{
+    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
+        return file.errorString();
+    return writer.getErrorString().isEmpty() ? XMLWriter::incompleteWriteText() : writer.getErrorString();
 }
 
 // Input that reaches the history view; each may move the undo stack.
@@ -113,7 +131,9 @@ Application::Application()
     registerResources();
 
     m_mainWindow = std::make_unique<MainWindow>();
-    KAVOLINE_ASSERT(connect(m_mainWindow.get(), &MainWindow::closing, this, &Application::close));
+    // The window's close button ends the run as Exit does, and like Exit
+    // it is refused while the user keeps a modified document.
+    m_mainWindow->setCloseGuard([this] { return close(); });
     KAVOLINE_ASSERT(connect(m_mainWindow.get(), &MainWindow::documentCloseRequested, this,
                             &Application::onDocumentCloseRequested));
     KAVOLINE_ASSERT(connect(m_mainWindow.get(), &MainWindow::currentDocumentChanged, this,
@@ -282,18 +302,28 @@ void Application::updateWindowTitle()
     m_mainWindow->setWindowTitle(tr("%1[*] - %2").arg(title, tr("Kavoline")));
 }
 
-void Application::close()
+bool Application::close()
 {
     // Exit and the window's close button both come here, and the window can
     // still be closed while the loop winds down: the work is done once.
     if (m_closed)
-        return;
+        return true;
+    if (!maySaveEveryDocument())
+        return false;
     m_closed = true;
     writeSettings();
     m_settings.reset();
     // Not quit(): that closes the visible windows first, and the main
     // window's close would come back here.
     QCoreApplication::exit(0);
+    return true;
+}
+
+bool Application::maySaveEveryDocument()
+{
+    // In order, stopping at the first document the user keeps.
+    return std::all_of(m_documents.cbegin(), m_documents.cend(),
+                       [this](Document* document) { return maybeSave(document); });
 }
 
 void Application::onDocumentTitleChanged(Document* document)
@@ -313,7 +343,8 @@ void Application::onCleanChanged(bool clean)
 
 void Application::onDocumentCloseRequested(Document* document)
 {
-    closeDocument(document);
+    if (maybeSave(document))
+        closeDocument(document);
 }
 
 void Application::onCurrentDocumentChanged(Document* document)
@@ -640,14 +671,23 @@ bool Application::saveDocumentAs(Document* document)
     const QString fileName = chooseFileToSave(QString(), g_documentFileFilter);
     if (fileName.isEmpty())
         return false;
+    // Two tabs of one file would each overwrite what the other saved.
+    const Document* holder = findDocument(QFileInfo(fileName));
+    if (holder && holder != document) {
+        showError(tr("Cannot write file %1:\n%2.").arg(fileName, tr("another open document holds this file")));
+        return false;
+    }
     return writeDocument(document, fileName);
 }
 
 QString Application::chooseFileToSave(const QString& caption, const QString& filter)
 {
-    const QString fileName = m_dialogs->getSaveFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter);
-    if (!fileName.isEmpty())
-        m_defaultFileDir = QFileInfo(fileName).path();
+    const QString chosen =
+        m_dialogs->getSaveFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter, g_documentSuffix);
+    if (chosen.isEmpty())
+        return QString();
+    const QString fileName = withDocumentSuffix(chosen);
+    m_defaultFileDir = QFileInfo(fileName).path();
     return fileName;
 }
 
@@ -660,25 +700,8 @@ bool Application::writeDocument(Document* document, const QString& fileName)
     // that nothing changes, and nothing is recorded, while it is written.
     document->settleOpenStep();
 
-    // Written beside the file and put in its place only once complete, so a
-    // failure leaves the old file as it was.
-    QSaveFile file(fileName);
-    bool written = false;
-    QString reason;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        OverrideCursor wait(Qt::WaitCursor);
-        XMLWriter writer;
-        if (!writer.write(&file, document))
-            reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.getErrorString();
-        else if (!file.commit())
-            reason = file.errorString();
-        else
-            written = true;
-    } else {
-        reason = file.errorString();
-    }
-    if (!written) {
-        file.cancelWriting();
+    const QString reason = writeDocumentFile(document, fileName);
+    if (!reason.isEmpty()) {
         showError(tr("Cannot write file %1:\n%2.").arg(fileName, reason));
         return false;
     }
@@ -690,6 +713,34 @@ bool Application::writeDocument(Document* document, const QString& fileName)
     document->setClean();
     showStatusMessage(tr("File saved"), 2000);
     return true;
+}
+
+QString Application::writeDocumentFile(Document* document, const QString& fileName)
+{
+    // Written beside the file and put in its place only once complete, so a
+    // failure leaves the old file as it was. Where the folder takes no new
+    // file but the file itself may be written, it is written in place.
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return file.errorString();
+    QString reason;
+    {
+        OverrideCursor wait(Qt::WaitCursor);
+        XMLWriter writer;
+        // The writer counts every write; what the file still buffers is
+        // flushed here, because the commit does not tell of a failed flush:
+        // a full disk would otherwise pass for a save.
+        if (!writer.write(&file, document))
+            reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.getErrorString();
+        else if (!file.flush() || file.error() != QFileDevice::NoError)
+            reason = fileErrorText(file, writer);
+        else if (!file.commit())
+            reason = fileErrorText(file, writer);
+    }
+    if (!reason.isEmpty())
+        file.cancelWriting();
+    return reason;
 }
 
 bool Application::maybeSave(Document* document)

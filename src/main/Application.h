@@ -95,8 +95,9 @@ public Q_SLOTS:
     // Through the current document, which reverts an open step first.
     void undo();
     void redo();
-    // Writes the settings and ends the event loop, without asking about unsaved documents.
-    void close();
+    // Asks about each modified document, then writes the settings and ends
+    // the event loop; false, and nothing changed, when the user keeps one.
+    bool close();
 
     void onDocumentTitleChanged(Kavoline::Document* document);
     void onDocumentIsCleanChanged(Kavoline::Document* document, bool clean);
@@ -128,7 +129,11 @@ private:
     bool saveDocumentAs(Document* document);
     // Replaces the file with the document, or leaves both as they were.
     bool writeDocument(Document* document, const QString& fileName);
+    // Why the file could not be written completely; empty once it was.
+    static QString writeDocumentFile(Document* document, const QString& fileName);
     Document* findDocument(const QFileInfo& fileInfo) const;
+    // maybeSave for every open document; false at the first the user keeps.
+    bool maySaveEveryDocument();
     // While a drag in a diagram owns the open step, the history must stay as it is.
     static bool isDragInProgress();
 

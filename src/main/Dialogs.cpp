@@ -13,9 +13,23 @@ QString Dialogs::getOpenFileName(QWidget* parent, const QString& caption, const 
 }
 
 QString Dialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                 const QString& filter)
+                                 const QString& filter, const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    const std::unique_ptr<QFileDialog> dialog = createSaveDialog(parent, caption, directory, filter, defaultSuffix);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+std::unique_ptr<QFileDialog> Dialogs::createSaveDialog(QWidget* parent, const QString& caption,
+                                                       const QString& directory, const QString& filter,
+                                                       const QString& defaultSuffix)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, directory, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(defaultSuffix);
+    return dialog;
 }
 
 void Dialogs::about(QWidget* parent, const QString& title, const QString& text)

@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
+class QFileDialog;
 class QWidget;
 
 namespace Kavoline {
@@ -22,8 +25,13 @@ public:
     // The chosen file's name; empty when the user cancelled.
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter);
+    // A name typed without a suffix gets the default suffix.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                    const QString& filter);
+                                    const QString& filter, const QString& defaultSuffix);
+    // The save dialog that getSaveFileName shows.
+    static std::unique_ptr<QFileDialog> createSaveDialog(QWidget* parent, const QString& caption,
+                                                         const QString& directory, const QString& filter,
+                                                         const QString& defaultSuffix);
 
     virtual void about(QWidget* parent, const QString& title, const QString& text);
 

@@ -128,6 +128,10 @@ void MainWindow::onTabCloseRequested(int index)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
     Q_EMIT closing();
     event->accept();
 }

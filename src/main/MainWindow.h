@@ -6,6 +6,8 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <functional>
+
 class QLabel;
 class QTabWidget;
 
@@ -34,6 +36,9 @@ public:
     void setCurrentDocument(Document* document);
     void updateDocumentTab(Document* document);
 
+    // Asked when the window is to close; false keeps it open. Without one it closes.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+
     void showStatusMessage(const QString& text, int timeout);
     void onCursorMoved(const QPointF& scenePos);
 
@@ -61,6 +66,7 @@ private:
     QTabWidget* m_tabContainer = nullptr;
     QHash<Document*, DocumentWidget*> m_doc2widget;
     boost::signals2::scoped_connection m_cursorConnection;
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace Kavoline

@@ -16,6 +16,8 @@ public:
     // The names the file dialogs answer with, used up in order; none left answers as a cancel.
     QStringList openNames;
     QStringList saveNames;
+    // The answers to "save your changes?", used up in order; none left answers saveAnswer.
+    QList<QMessageBox::StandardButton> saveAnswers;
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
 
     // What was asked, in order: "open <dir>", "save <dir>", "about <title>", "ask <text>".
@@ -33,10 +35,12 @@ public:
         return openNames.isEmpty() ? QString() : openNames.takeFirst();
     }
 
-    QString getSaveFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    QString getSaveFileName(QWidget*, const QString&, const QString& directory, const QString& filter,
+                            const QString& defaultSuffix) override
     {
         asked.append(QStringLiteral("save ") + directory);
         lastFilter = filter;
+        lastDefaultSuffix = defaultSuffix;
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
     }
 
@@ -49,7 +53,7 @@ public:
     QMessageBox::StandardButton askToSave(QWidget*, const QString&, const QString& text) override
     {
         asked.append(QStringLiteral("ask ") + text);
-        return saveAnswer;
+        return saveAnswers.isEmpty() ? saveAnswer : saveAnswers.takeFirst();
     }
 
     void showMessage(QMessageBox& box) override
@@ -60,18 +64,21 @@ public:
     }
 
     QString lastFilter;
+    QString lastDefaultSuffix;
 
     // Forgets what was asked and drops the answers left.
     void clear()
     {
         openNames.clear();
         saveNames.clear();
+        saveAnswers.clear();
         saveAnswer = QMessageBox::Cancel;
         asked.clear();
         messages.clear();
         messageCursors.clear();
         aboutText.clear();
         lastFilter.clear();
+        lastDefaultSuffix.clear();
     }
 };
 

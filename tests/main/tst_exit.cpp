@@ -1,3 +1,4 @@
+#include "common/FakeDialogs.h"
 #include "main/Application.h"
 #include "main/MainWindow.h"
 #include "model/Document.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUndoCommand>
@@ -25,12 +27,17 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Application> m_application;
+    KavolineTest::FakeDialogs* m_dialogs = nullptr;
+    QTemporaryDir m_folder;
 };
 
 void TestExit::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     m_application = std::make_unique<Application>();
+    auto dialogs = std::make_unique<KavolineTest::FakeDialogs>();
+    m_dialogs = dialogs.get();
+    m_application->setDialogs(std::move(dialogs));
 }
 
 void TestExit::cleanupTestCase()
@@ -43,19 +50,46 @@ void TestExit::exitEndsTheEventLoopOnce()
 {
     MainWindow* window = m_application->getMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    // Unsaved changes are not asked about.
-    m_application->getCurrentDocument()->getUndoStack().push(new QUndoCommand(QStringLiteral("Add point")));
+    QVERIFY(m_folder.isValid());
+    Document* first = m_application->getCurrentDocument();
+    first->getUndoStack().push(new QUndoCommand(QStringLiteral("Add point")));
+    m_application->newDocument();
+    Document* second = m_application->getCurrentDocument();
+    second->getUndoStack().push(new QUndoCommand(QStringLiteral("Add point")));
     QSignalSpy closing(window, &MainWindow::closing);
+    const auto question = [](const QString& title) {
+        return QStringLiteral("ask The document '%1' has been modified.\nDo you want to save your changes?")
+            .arg(title);
+    };
 
-    QTimer::singleShot(0, m_application.get(), &Application::close);
+    // Kept: the run goes on, every document as it was.
+    m_dialogs->saveAnswers = {QMessageBox::Cancel};
+    QVERIFY(!m_application->close());
+    QCOMPARE(m_dialogs->asked, QStringList{question(QStringLiteral("Untitled"))});
+    QVERIFY(m_application->getSettings());
+    QVERIFY(!first->isClean());
+
+    // Each modified document is asked about once, in order.
+    m_dialogs->asked.clear();
+    m_dialogs->saveAnswers = {QMessageBox::Save, QMessageBox::Discard};
+    const QString fileName = m_folder.filePath(QStringLiteral("exit.kvd"));
+    m_dialogs->saveNames = {fileName};
+    QTimer::singleShot(0, m_application.get(), [this] { m_application->close(); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     const int exitCode = QApplication::exec();
 
     QCOMPARE(exitCode, 0);
+    // The document without a file is saved through the save dialog.
+    QCOMPARE(m_dialogs->asked.size(), 3);
+    QCOMPARE(m_dialogs->asked.at(0), question(QStringLiteral("Untitled")));
+    QVERIFY(m_dialogs->asked.at(1).startsWith(QStringLiteral("save ")));
+    QCOMPARE(m_dialogs->asked.at(2), question(QStringLiteral("Untitled 2")));
+    QVERIFY(QFile::exists(fileName));
+    QVERIFY(first->isClean());
     QCOMPARE(m_application->getSettings(), nullptr);
     // The window was not closed on the way out, so close did not come round again.
     QCOMPARE(closing.count(), 0);
-    QCOMPARE(m_application->getDocuments().size(), 1);
+    QCOMPARE(m_application->getDocuments().size(), 2);
 }
 
 void TestExit::closingTheWindowAfterExitDoesNothing()

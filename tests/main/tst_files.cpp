@@ -2,6 +2,7 @@
 #include "common/FakeDialogs.h"
 #include "common/DiagramTest.h"
 #include "main/Application.h"
+#include "main/Dialogs.h"
 #include "main/MainWindow.h"
 #include "model/Document.h"
 #include "model/kavoline/Label.h"
@@ -12,18 +13,29 @@
 #include "util/ErrorSink.h"
 #include "util/TypeInfo.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Kavoline;
 using KavolineTest::FakeDialogs;
@@ -36,6 +48,63 @@ QByteArray contentsOf(const QString& fileName)
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Files may grow to the given size only while it lives, as on a nearly full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        // Otherwise a write past the limit ends the process.
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    bool m_set = false;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// Files are opened as another user while it lives; a test run as root is
+// otherwise allowed everything.
+class OtherUser
+{
+public:
+    static constexpr uid_t id = 65534;
+
+    OtherUser()
+    {
+        setfsgid(id);
+        setfsuid(id);
+        // An invalid id changes nothing and tells the present one.
+        m_acting = setfsuid(uid_t(-1)) == int(id);
+    }
+    ~OtherUser()
+    {
+        setfsuid(0);
+        setfsgid(0);
+    }
+    OtherUser(const OtherUser&) = delete;
+    OtherUser& operator=(const OtherUser&) = delete;
+
+    bool isActing() const { return m_acting; }
+
+private:
+    bool m_acting = false;
+};
 
 } // namespace
 
@@ -64,6 +133,17 @@ private Q_SLOTS:
     void readErrorIsShownUnderTheArrow();
     void maybeSaveSavesTheDocumentGiven_data();
     void maybeSaveSavesTheDocumentGiven();
+    void incompleteSaveKeepsTheOldFile_data();
+    void incompleteSaveKeepsTheOldFile();
+    void saveWritesInPlaceWhereTheFolderIsLocked();
+    void closingATabAsksAboutChanges_data();
+    void closingATabAsksAboutChanges();
+    void keepingADocumentKeepsTheProgramRunning_data();
+    void keepingADocumentKeepsTheProgramRunning();
+    void saveAsRefusesAFileAnotherTabHolds();
+    void saveAsGivesTheNameTheDocumentSuffix();
+    void saveAsStartsInTheFolderSavedInto();
+    void openKeepsAModifiedEmptyDocument();
     void aboutNamesTheProgram();
     void startFolderFollowsTheLastFileChosen();
     // Last: it closes the application.
@@ -79,6 +159,9 @@ private:
     Label* labelOf(Document* document) const;
     // Gives the document's label another text, in a step of its own.
     void relabel(Document* document, const QString& text);
+    // Points in a row, in one step: they make the file as large as needed.
+    void addPoints(int count);
+    void clickCloseButton(Document* document);
     void resetDocuments();
 
     QTemporaryDir m_folder;
@@ -164,6 +247,27 @@ void TestFiles::relabel(Document* document, const QString& text)
     document->beginCommand(QStringLiteral("Edit label"));
     labelOf(document)->setText(text);
     document->endCommand();
+}
+
+void TestFiles::addPoints(int count)
+{
+    Document* document = current();
+    document->beginCommand(QStringLiteral("Add point"));
+    for (int i = 0; i < count; ++i) {
+        PointPtr point = document->getFactory().create<Point>();
+        point->setPos(QPointF(i, 2 * i));
+        point->addToDocument();
+    }
+    document->endCommand();
+}
+
+void TestFiles::clickCloseButton(Document* document)
+{
+    const int index = window()->indexOf(document);
+    QVERIFY(index >= 0);
+    auto* button = qobject_cast<QAbstractButton*>(tabs()->tabBar()->tabButton(index, QTabBar::RightSide));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestFiles::resetDocuments()
@@ -460,6 +564,323 @@ void TestFiles::maybeSaveSavesTheDocumentGiven()
     QFile::remove(secondName);
 }
 
+void TestFiles::incompleteSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("points");
+    // Kept in the file's buffer, the drawing fails only when it is flushed;
+    // a large one goes to the file at once, where the system cuts it short.
+    QTest::newRow("failed flush") << 0;
+    QTest::newRow("short write") << 1000;
+}
+
+void TestFiles::incompleteSaveKeepsTheOldFile()
+{
+    QFETCH(int, points);
+    resetDocuments();
+    drawTriangle();
+    addPoints(points);
+    const QString fileName = path(QStringLiteral("full disk.kvd"));
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->save());
+    const QByteArray saved = contentsOf(fileName);
+    const QStringList files = QDir(m_folder.path()).entryList(QDir::Files);
+    relabel(current(), QStringLiteral("not saved"));
+    const QString tabText = tabs()->tabText(tabs()->currentIndex());
+    QVERIFY(tabText.endsWith(QStringLiteral(" *")));
+
+    bool written = true;
+    {
+        const FileSizeLimit limit(1000);
+        QVERIFY(limit.isSet());
+        written = m_application->save();
+    }
+
+    QVERIFY(!written);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Cannot write file %1:\n").arg(fileName)),
+             qPrintable(m_errors.first()));
+    QCOMPARE(contentsOf(fileName), saved);
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), files);
+    QVERIFY(!current()->isClean());
+    QCOMPARE(tabs()->tabText(tabs()->currentIndex()), tabText);
+    QVERIFY(Registered<Action>::get(Symbol("Save"))->isEnabled());
+
+    // With room again, the same save goes through.
+    QVERIFY(m_application->save());
+    QVERIFY(contentsOf(fileName).contains("not saved"));
+    QFile::remove(fileName);
+}
+
+void TestFiles::saveWritesInPlaceWhereTheFolderIsLocked()
+{
+    resetDocuments();
+    drawTriangle();
+    const QString folder = path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString fileName = folder + QStringLiteral("/shared.kvd");
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->save());
+    relabel(current(), QStringLiteral("written in place"));
+
+    // The user may write the file but not the folder, so nothing new can be
+    // put beside the file. Root may do anything: it acts as another user.
+    const bool root = geteuid() == 0;
+    const QByteArray folderPath = QFile::encodeName(folder);
+    const QByteArray filePath = QFile::encodeName(fileName);
+    if (root) {
+        QCOMPARE(chown(filePath.constData(), OtherUser::id, OtherUser::id), 0);
+        QCOMPARE(chmod(QFile::encodeName(m_folder.path()).constData(), 0755), 0);
+    }
+    QCOMPARE(chmod(folderPath.constData(), 0555), 0);
+    bool written = false;
+    {
+        std::optional<OtherUser> other;
+        if (root) {
+            other.emplace();
+            if (!other->isActing()) {
+                other.reset();
+                chmod(folderPath.constData(), 0755);
+                QSKIP("This system does not let the test open files as another user.");
+            }
+        }
+        written = m_application->save();
+    }
+    chmod(folderPath.constData(), 0755);
+
+    QVERIFY2(written, qPrintable(m_errors.join(QLatin1Char('\n'))));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(contentsOf(fileName).contains("written in place"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("shared.kvd")});
+    QVERIFY(current()->isClean());
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
+void TestFiles::closingATabAsksAboutChanges_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<int>("answer");
+    // For a document without a file: the name the save dialog gives, empty for a cancel.
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("clean") << false << true << -1 << QString() << true;
+    QTest::newRow("save") << true << true << int(QMessageBox::Save) << QString() << true;
+    QTest::newRow("save untitled") << true << false << int(QMessageBox::Save) << QStringLiteral("named.kvd") << true;
+    QTest::newRow("save dialog cancelled") << true << false << int(QMessageBox::Save) << QString() << false;
+    QTest::newRow("save fails") << true << false << int(QMessageBox::Save) << QStringLiteral("missing/named.kvd")
+                                << false;
+    QTest::newRow("discard") << true << true << int(QMessageBox::Discard) << QString() << true;
+    QTest::newRow("cancel") << true << true << int(QMessageBox::Cancel) << QString() << false;
+}
+
+void TestFiles::closingATabAsksAboutChanges()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, hasFile);
+    QFETCH(int, answer);
+    QFETCH(QString, saveName);
+    QFETCH(bool, closed);
+    resetDocuments();
+    drawTriangle();
+    const QString fileName = path(QStringLiteral("tab.kvd"));
+    if (hasFile) {
+        m_dialogs->saveNames = {fileName};
+        QVERIFY(m_application->save());
+    }
+    QPointer<Document> document = current();
+    const QString title = document->getTitle();
+    if (modified)
+        relabel(document, QStringLiteral("changed"));
+    const QByteArray before = contentsOf(fileName);
+    const int undoCount = document->getUndoStack().count();
+    m_dialogs->asked.clear();
+    if (answer >= 0)
+        m_dialogs->saveAnswers = {QMessageBox::StandardButton(answer)};
+    if (!saveName.isEmpty())
+        m_dialogs->saveNames = {path(saveName)};
+
+    clickCloseButton(document);
+
+    QCOMPARE(document.isNull(), closed);
+    QStringList asked;
+    if (modified) {
+        asked.append(QStringLiteral("ask The document '%1' has been modified.\nDo you want to save your changes?")
+                         .arg(title));
+    }
+    if (answer == QMessageBox::Save && !hasFile)
+        asked.append(QStringLiteral("save ") + m_folder.path());
+    QCOMPARE(m_dialogs->asked, asked);
+    const bool savedToFile = answer == QMessageBox::Save && closed;
+    const QString written = hasFile ? fileName : path(saveName);
+    QCOMPARE(contentsOf(written).contains("changed"), savedToFile);
+    if (hasFile && !savedToFile)
+        QCOMPARE(contentsOf(fileName), before);
+    if (!closed) {
+        QCOMPARE(current(), document.data());
+        QVERIFY(!document->isClean());
+        QCOMPARE(labelOf(document)->getText(), QStringLiteral("changed"));
+        QCOMPARE(document->getUndoStack().count(), undoCount);
+        QVERIFY(tabs()->tabText(tabs()->currentIndex()).endsWith(QStringLiteral(" *")));
+    }
+    QFile::remove(fileName);
+    QFile::remove(path(QStringLiteral("named.kvd")));
+}
+
+void TestFiles::keepingADocumentKeepsTheProgramRunning_data()
+{
+    QTest::addColumn<bool>("byWindow");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::newRow("window, cancel on the second") << true << QList<int>{QMessageBox::Discard, QMessageBox::Cancel};
+    QTest::newRow("window, cancel on the first") << true << QList<int>{QMessageBox::Cancel};
+    QTest::newRow("exit, cancel on the second") << false << QList<int>{QMessageBox::Discard, QMessageBox::Cancel};
+    // Save of a document without a file whose save dialog is cancelled.
+    QTest::newRow("exit, save not done") << false << QList<int>{QMessageBox::Save};
+}
+
+void TestFiles::keepingADocumentKeepsTheProgramRunning()
+{
+    QFETCH(bool, byWindow);
+    QFETCH(QList<int>, answers);
+    resetDocuments();
+    drawTriangle(QStringLiteral("first"));
+    Document* first = current();
+    m_application->newDocument();
+    drawTriangle(QStringLiteral("second"));
+    Document* second = current();
+    // A clean document between them is not asked about.
+    m_application->newDocument();
+    const QList<Document*> documents = m_application->getDocuments();
+    for (int answer : answers)
+        m_dialogs->saveAnswers.append(QMessageBox::StandardButton(answer));
+
+    if (byWindow)
+        QVERIFY(!window()->close());
+    else
+        Registered<Action>::get(Symbol("Exit"))->trigger();
+
+    QStringList asked;
+    for (Document* document : {first, second}) {
+        if (asked.size() < answers.size()) {
+            asked.append(QStringLiteral("ask The document '%1' has been modified.\nDo you want to save your changes?")
+                             .arg(document->getTitle()));
+        }
+    }
+    if (answers.last() == QMessageBox::Save)
+        asked.append(QStringLiteral("save ") + m_folder.path());
+    QCOMPARE(m_dialogs->asked, asked);
+    QVERIFY(window()->isVisible());
+    QVERIFY(m_application->getSettings());
+    QCOMPARE(m_application->getDocuments(), documents);
+    QCOMPARE(labelOf(first)->getText(), QStringLiteral("first"));
+    QCOMPARE(labelOf(second)->getText(), QStringLiteral("second"));
+    QVERIFY(!first->isClean());
+    QVERIFY(!second->isClean());
+}
+
+void TestFiles::saveAsRefusesAFileAnotherTabHolds()
+{
+    resetDocuments();
+    drawTriangle(QStringLiteral("held"));
+    Document* holder = current();
+    const QString fileName = path(QStringLiteral("held.kvd"));
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->saveAs());
+    const QByteArray saved = contentsOf(fileName);
+
+    m_application->newDocument();
+    drawTriangle(QStringLiteral("other"));
+    Document* other = current();
+    const QString title = other->getTitle();
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(!m_application->saveAs());
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot write file %1:\nanother open document holds this file.")
+                                       .arg(fileName)});
+    QCOMPARE(contentsOf(fileName), saved);
+    QVERIFY(!other->hasFileName());
+    QCOMPARE(other->getTitle(), title);
+    QCOMPARE(tabs()->tabText(tabs()->currentIndex()), title + QStringLiteral(" *"));
+    QVERIFY(!other->isClean());
+
+    // Its own file is the holder's to save under again.
+    m_errors.clear();
+    m_application->setCurrentDocument(holder);
+    relabel(holder, QStringLiteral("held again"));
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->saveAs());
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(contentsOf(fileName).contains("held again"));
+    QFile::remove(fileName);
+}
+
+void TestFiles::saveAsGivesTheNameTheDocumentSuffix()
+{
+    resetDocuments();
+    drawTriangle();
+    m_dialogs->saveNames = {path(QStringLiteral("warren"))};
+    QVERIFY(m_application->saveAs());
+    QCOMPARE(m_dialogs->lastDefaultSuffix, QStringLiteral("kvd"));
+    QVERIFY(QFile::exists(path(QStringLiteral("warren.kvd"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("warren"))));
+    QCOMPARE(current()->getTitle(), QStringLiteral("warren.kvd"));
+    // A name with a suffix of its own keeps it.
+    m_dialogs->saveNames = {path(QStringLiteral("warren.v2"))};
+    QVERIFY(m_application->saveAs());
+    QVERIFY(QFile::exists(path(QStringLiteral("warren.v2"))));
+    QFile::remove(path(QStringLiteral("warren.kvd")));
+    QFile::remove(path(QStringLiteral("warren.v2")));
+
+    // The toolkit's dialog gives a typed name the suffix as well.
+    const std::unique_ptr<QFileDialog> dialog =
+        Dialogs::createSaveDialog(nullptr, QString(), m_folder.path(), QStringLiteral("Kavoline (*.kvd)"),
+                                  QStringLiteral("kvd"));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path(QStringLiteral("truss")));
+    QCOMPARE(dialog->selectedFiles(), QStringList{path(QStringLiteral("truss.kvd"))});
+}
+
+void TestFiles::saveAsStartsInTheFolderSavedInto()
+{
+    resetDocuments();
+    drawTriangle();
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("saved here")));
+    const QString folder = path(QStringLiteral("saved here"));
+    m_dialogs->saveNames = {folder + QStringLiteral("/a.kvd")};
+    QVERIFY(m_application->saveAs());
+    QVERIFY(!m_application->saveAs());
+    QCOMPARE(m_dialogs->asked.last(), QStringLiteral("save ") + folder);
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
+void TestFiles::openKeepsAModifiedEmptyDocument()
+{
+    resetDocuments();
+    drawTriangle();
+    const QString fileName = path(QStringLiteral("to open.kvd"));
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->saveAs());
+    resetDocuments();
+    Document* emptied = current();
+    emptied->beginCommand(QStringLiteral("Delete"));
+    for (const ModelObjectPtr& object : emptied->getObjects().values())
+        object->removeFromDocument();
+    emptied->endCommand();
+    QVERIFY(emptied->isEmpty());
+    QVERIFY(!emptied->isClean());
+
+    m_dialogs->openNames = {fileName};
+    m_application->open();
+    QCOMPARE(m_application->getDocuments().size(), 2);
+    QVERIFY(current() != emptied);
+    QCOMPARE(current()->getTitle(), QStringLiteral("to open.kvd"));
+    QCOMPARE(tabs()->count(), 2);
+    QVERIFY(emptied->isEmpty());
+    QCOMPARE(emptied->getUndoStack().count(), 1);
+    QCOMPARE(emptied->getUndoStack().text(0), QStringLiteral("Delete"));
+    QVERIFY(!emptied->isClean());
+    QFile::remove(fileName);
+}
+
 void TestFiles::aboutNamesTheProgram()
 {
     m_application->about();
@@ -486,7 +907,7 @@ void TestFiles::closeWritesTheSettings()
     const QSize size = window()->size();
     m_dialogs->openNames = {path(QStringLiteral("last/none.kvd"))};
     m_application->open();
-    m_application->close();
+    QVERIFY(m_application->close());
     QCOMPARE(m_application->getSettings(), nullptr);
 
     QSettings settings;

@@ -1,11 +1,14 @@
+#include "common/FakeDialogs.h"
 #include "main/Application.h"
 #include "main/MainWindow.h"
+#include "model/Document.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUndoCommand>
 #include <QWindow>
 
 using namespace Kavoline;
@@ -40,6 +43,12 @@ void TestWindowClose::closeButtonEndsTheEventLoop()
     MainWindow* window = m_application->getMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QSignalSpy closing(window, &MainWindow::closing);
+    // A modified document is asked about first; discarded, the window closes.
+    auto dialogs = std::make_unique<KavolineTest::FakeDialogs>();
+    KavolineTest::FakeDialogs* fake = dialogs.get();
+    fake->saveAnswers = {QMessageBox::Discard};
+    m_application->setDialogs(std::move(dialogs));
+    m_application->getCurrentDocument()->getUndoStack().push(new QUndoCommand(QStringLiteral("Add point")));
 
     // What the title bar's close button does.
     QTimer::singleShot(0, window, [window] { window->windowHandle()->close(); });
@@ -48,6 +57,7 @@ void TestWindowClose::closeButtonEndsTheEventLoop()
 
     QCOMPARE(exitCode, 0);
     QCOMPARE(closing.count(), 1);
+    QCOMPARE(fake->asked.size(), 1);
     QVERIFY(!window->isVisible());
     QCOMPARE(m_application->getSettings(), nullptr);
 }
