@@ -5,12 +5,14 @@
 #include "model/Visitor.h"
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
+#include "util/TypeInfo.h"
 
 #include <QHash>
 #include <QMetaProperty>
 #include <QMetaType>
 #include <QPair>
 #include <QSet>
+#include <QStringList>
 
 namespace Kavoline {
 
@@ -38,9 +40,26 @@ struct ConverterTables
     QHash<Symbol, int> typeIds;
 };
 
+QString referenceText(const QVariant& value)
+{
+    if (ModelObject::isObjectListVariant(value)) {
+        QStringList ids;
+        for (const ModelObject* object : ModelObject::objectListFromVariant(value))
+            ids.append(QString::number(object->getId()));
+        return ids.join(QLatin1Char(','));
+    }
+    const ModelObject* object = ModelObject::objectFromVariant(value);
+    return object ? QString::number(object->getId()) : QStringLiteral("0");
+}
+
+// Made when the first object type is registered; references are written by
+// the ids of their objects from then on.
 ConverterTables& converters()
 {
-    static auto* tables = new ConverterTables;
+    static auto* tables = [] {
+        TypeInfo::setReferenceText(referenceText);
+        return new ConverterTables;
+    }();
     return *tables;
 }
 

@@ -1,8 +1,5 @@
 #include "util/TypeInfo.h"
 
-#include "model/ModelObject.h"
-#include "model/kavoline/SceneType.h"
-#include "model/kavoline/Units.h"
 #include "util/Assert.h"
 #include "util/Corner.h"
 #include "util/Exception.h"
@@ -66,22 +63,66 @@ const Symbol& iconName()
     return name;
 }
 
-const Symbol& sceneTypeName()
+// The enumerations known by their type, and by their name for reading.
+struct EnumTables
 {
-    static const Symbol name("Kavoline::SceneType::Enum");
-    return name;
+    QHash<int, QMetaEnum> byTypeId;
+    QHash<Symbol, QMetaType> byName;
+};
+
+// Adds a type declared with Q_ENUM (of int size); null for any other type.
+const QMetaEnum* addEnum(EnumTables& enums, QMetaType type)
+{
+    const QMetaObject* scope = type.metaObject();
+    if (!type.flags().testFlag(QMetaType::IsEnumeration) || !scope || type.sizeOf() != sizeof(int))
+        return nullptr;
+    // The type is named by its scope and its own name: "Kavoline::Corner::Enum".
+    const QByteArray name = type.name();
+    const int index = scope->indexOfEnumerator(name.mid(name.lastIndexOf("::") + 2).constData());
+    if (index < 0)
+        return nullptr;
+    enums.byName.insert(Symbol(name.constData()), type);
+    return &*enums.byTypeId.insert(type.id(), scope->enumerator(index));
 }
 
-const Symbol& unitsTypeName()
+EnumTables& enumTables()
 {
-    static const Symbol name("Kavoline::Units::Type");
-    return name;
+    static auto* tables = [] {
+        auto* made = new EnumTables;
+        // The foundation's own enumeration is known before anything uses it.
+        addEnum(*made, QMetaType::fromType<Corner::Enum>());
+        return made;
+    }();
+    return *tables;
 }
 
-const Symbol& cornerName()
+// The meta-enumeration of an enumeration type, looked up once; null for any other type.
+const QMetaEnum* metaEnumOf(QMetaType type)
 {
-    static const Symbol name("Kavoline::Corner::Enum");
-    return name;
+    EnumTables& enums = enumTables();
+    const auto known = enums.byTypeId.constFind(type.id());
+    if (known != enums.byTypeId.constEnd())
+        return &*known;
+    return addEnum(enums, type);
+}
+
+// The enumeration of that name, once the meta-type system knows the name.
+std::optional<QMetaType> enumTypeNamed(const Symbol& typeName)
+{
+    const EnumTables& enums = enumTables();
+    const auto known = enums.byName.constFind(typeName);
+    if (known != enums.byName.constEnd())
+        return *known;
+    const QMetaType type = QMetaType::fromName(typeName.toString().toLatin1());
+    if (!type.isValid() || !metaEnumOf(type))
+        return std::nullopt;
+    return type;
+}
+
+TypeInfo::ReferenceText& referenceText()
+{
+    static auto* text = new TypeInfo::ReferenceText;
+    return *text;
 }
 
 const QString& trueText()
@@ -94,14 +135,6 @@ const QString& falseText()
 {
     static const QString text = QStringLiteral("false");
     return text;
-}
-
-// The enumeration named `name` in the meta-object of Holder, looked up once.
-template <typename Holder> QMetaEnum holderEnum(const char* name)
-{
-    static const int enumIndex = Holder::staticMetaObject.indexOfEnumerator(name);
-    KAVOLINE_ASSERT(enumIndex >= 0);
-    return Holder::staticMetaObject.enumerator(enumIndex);
 }
 
 [[noreturn]] void throwParseError(const char* type)
@@ -233,31 +266,17 @@ QVariant readColor(QStringView text)
     return QVariant(color);
 }
 
-template <typename Holder, typename EnumType> QVariant readEnum(const char* enumName, QStringView text)
+// An unknown key gives the value -1, which no enumerator has.
+QVariant readEnum(QMetaType type, QStringView text)
 {
-    const int value = holderEnum<Holder>(enumName).keyToValue(text.toLatin1().constData());
-    return QVariant::fromValue(static_cast<EnumType>(value));
+    const int value = metaEnumOf(type)->keyToValue(text.toLatin1().constData());
+    return QVariant(type, &value);
 }
 
-template <typename Holder, typename EnumType> QString enumText(const char* enumName, const QVariant& value)
+// A value without an enumerator gives an empty text.
+QString enumText(const QMetaEnum& metaEnum, const QVariant& value)
 {
-    const int number = static_cast<int>(value.value<EnumType>());
-    return QString::fromLatin1(holderEnum<Holder>(enumName).valueToKey(number));
-}
-
-QString objectListText(const QVariant& value)
-{
-    QStringList ids;
-    const QList<ModelObject*> objects = ModelObject::objectListFromVariant(value);
-    for (const ModelObject* object : objects)
-        ids.append(QString::number(object->getId()));
-    return ids.join(QLatin1Char(','));
-}
-
-QString objectText(const QVariant& value)
-{
-    const ModelObject* object = ModelObject::objectFromVariant(value);
-    return object ? QString::number(object->getId()) : QStringLiteral("0");
+    return QString::fromLatin1(metaEnum.valueToKey(*static_cast<const int*>(value.constData())));
 }
 
 QString valueText(const QVariant& value, Precision precision)
@@ -291,15 +310,10 @@ QString valueText(const QVariant& value, Precision precision)
     const int type = value.userType();
     if (!QMetaType::isRegistered(type))
         throw Exception() << tag_unknown_type("Cannot serialize this type to a string");
-    if (type == QMetaType::fromType<SceneType::Enum>().id())
-        return enumText<SceneType, SceneType::Enum>("Enum", value);
-    if (type == QMetaType::fromType<Units::Type>().id())
-        return enumText<Units, Units::Type>("Type", value);
-    if (type == QMetaType::fromType<Corner::Enum>().id())
-        return enumText<Corner, Corner::Enum>("Enum", value);
-    if (ModelObject::isObjectListVariant(value))
-        return objectListText(value);
-    return objectText(value);
+    if (const QMetaEnum* metaEnum = metaEnumOf(value.metaType()))
+        return enumText(*metaEnum, value);
+    // No object is known without the layer that knows objects.
+    return referenceText() ? referenceText()(value) : QStringLiteral("0");
 }
 
 } // namespace
@@ -368,13 +382,19 @@ QVariant TypeInfo::fromString(const Symbol& typeName, QStringView text)
         return readColor(text);
     if (typeName == iconName())
         return QVariant(QIcon(text.toString()));
-    if (typeName == sceneTypeName())
-        return readEnum<SceneType, SceneType::Enum>("Enum", text);
-    if (typeName == unitsTypeName())
-        return readEnum<Units, Units::Type>("Type", text);
-    if (typeName == cornerName())
-        return readEnum<Corner, Corner::Enum>("Enum", text);
+    if (const std::optional<QMetaType> enumType = enumTypeNamed(typeName))
+        return readEnum(*enumType, text);
     return QVariant();
+}
+
+void TypeInfo::registerEnum(QMetaType type)
+{
+    KAVOLINE_ASSERT(metaEnumOf(type));
+}
+
+void TypeInfo::setReferenceText(ReferenceText text)
+{
+    referenceText() = std::move(text);
 }
 
 } // namespace Kavoline

@@ -2,8 +2,11 @@
 
 #include "util/Symbol.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace Kavoline {
 
@@ -27,6 +30,17 @@ public:
     static QVariant fromString(const Symbol& typeName, const QString& text);
     // The same for a text that is only looked at, as a reader holds it.
     static QVariant fromString(const Symbol& typeName, QStringView text);
+
+    // An enumeration declared with Q_ENUM (of int size) whose values are
+    // written by their keys and read back by its type name.
+    template <typename EnumType> static void registerEnum() { registerEnum(QMetaType::fromType<EnumType>()); }
+    static void registerEnum(QMetaType type);
+
+    // The text of a reference to an object: the layer that knows the objects
+    // installs it. A value of a registered type that is neither a known
+    // value nor an enumeration is taken for a reference.
+    using ReferenceText = std::function<QString(const QVariant&)>;
+    static void setReferenceText(ReferenceText referenceText);
 };
 
 } // namespace Kavoline

@@ -120,6 +120,9 @@ void TestTypeInfo::initTestCase()
         probeVariant);
     ModelObject::registerListConverters(QMetaType::fromType<QList<Probe*>>().id(), probesFromVariant,
                                         probeListVariant);
+    // The model registers its enumerations at start-up.
+    TypeInfo::registerEnum<SceneType::Enum>();
+    TypeInfo::registerEnum<Units::Type>();
 }
 
 void TestTypeInfo::metaTypeNames_data()

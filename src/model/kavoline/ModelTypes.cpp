@@ -18,6 +18,7 @@
 #include "model/kavoline/constructions/IntersectionPointConstruction.h"
 #include "model/kavoline/constructions/ParallelPointConstruction.h"
 #include "model/kavoline/constructions/PointConstruction.h"
+#include "util/TypeInfo.h"
 #include "model/kavoline/constructions/PointOnLineConstruction.h"
 
 #include <QMetaType>
@@ -46,8 +47,8 @@ void registerModelTypes()
     registerModelObjectConverters<PointConstruction>();
     registerModelObjectConverters<LinearElement>();
 
-    qRegisterMetaType<SceneType::Enum>();
-    qRegisterMetaType<Units::Type>();
+    TypeInfo::registerEnum<SceneType::Enum>();
+    TypeInfo::registerEnum<Units::Type>();
 }
 
 } // namespace Kavoline
