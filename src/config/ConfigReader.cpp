@@ -1,7 +1,7 @@
 #include "config/ConfigReader.h"
 
 #include "config/Config.h"
-#include "main/MainFactory.h"
+#include "config/MainFactory.h"
 #include "util/Assert.h"
 #include "util/Exception.h"
 #include "util/TypeInfo.h"

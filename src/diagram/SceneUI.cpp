@@ -1,8 +1,8 @@
 #include "diagram/SceneUI.h"
 
+#include "config/MainFactory.h"
 #include "diagram/ContextActions.h"
 #include "diagram/Shell.h"
-#include "main/MainFactory.h"
 #include "model/Document.h"
 #include "model/Notification.h"
 #include "model/kavoline/ForcePolygon.h"

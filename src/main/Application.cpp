@@ -1,6 +1,7 @@
 #include "main/Application.h"
 
 #include "config/Config.h"
+#include "config/MainFactory.h"
 #include "config/Resources.h"
 #include "diagram/Diagram.h"
 #include "diagram/Scene.h"
@@ -9,7 +10,6 @@
 #include "io/XMLReader.h"
 #include "io/XMLWriter.h"
 #include "main/Dialogs.h"
-#include "main/MainFactory.h"
 #include "main/MainWindow.h"
 #include "main/OverrideCursor.h"
 #include "model/kavoline/Element.h"

@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/ConfigReader.h"
 #include "config/Resources.h"
-#include "main/MainFactory.h"
+#include "config/MainFactory.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,12 +1,12 @@
 #include "diagram/glyph/ForcePolygonGlyph.h"
 
 #include "config/DB.h"
+#include "config/MainFactory.h"
 #include "diagram/Diagram.h"
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
 #include "diagram/Pens.h"
 #include "diagram/glyph/GlyphVisitor.h"
-#include "main/MainFactory.h"
 #include "model/Document.h"
 #include "model/Notification.h"
 #include "model/kavoline/ForcePolygon.h"

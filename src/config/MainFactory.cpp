@@ -1,4 +1,4 @@
-#include "main/MainFactory.h"
+#include "config/MainFactory.h"
 
 #include "config/Config.h"
 #include "util/Assert.h"

@@ -1,6 +1,6 @@
 #include "common/DeathTest.h"
 #include "config/Config.h"
-#include "main/MainFactory.h"
+#include "config/MainFactory.h"
 
 #include <QObject>
 #include <QTest>
