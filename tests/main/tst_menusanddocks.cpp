@@ -270,17 +270,20 @@ void TestMenusAndDocks::undoRevertsTheOpenStepFirst_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("preview");
-    QTest::newRow("Undo, a step open") << "action" << false;
-    QTest::newRow("Undo, a preview open") << "action" << true;
-    QTest::newRow("History, a step open") << "history" << false;
-    QTest::newRow("History, a preview open") << "history" << true;
-    QTest::newRow("History key, a step open") << "history key" << false;
+    QTest::addColumn<int>("index");
+    // Undo takes back pending work alone; a click in the history goes where it points.
+    QTest::newRow("Undo, a step open") << "action" << false << 2;
+    QTest::newRow("Undo, a preview open") << "action" << true << 1;
+    QTest::newRow("History, a step open") << "history" << false << 1;
+    QTest::newRow("History, a preview open") << "history" << true << 1;
+    QTest::newRow("History key, a step open") << "history key" << false << 1;
 }
 
 void TestMenusAndDocks::undoRevertsTheOpenStepFirst()
 {
     QFETCH(QString, how);
     QFETCH(bool, preview);
+    QFETCH(int, index);
     resetDocuments();
     Document* document = current();
     Point* first = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
@@ -306,9 +309,9 @@ void TestMenusAndDocks::undoRevertsTheOpenStepFirst()
     }
 
     QVERIFY(!document->isCommandOpen());
-    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(document->getUndoStack().index(), index);
     QVERIFY(!open->isAttached());
-    QVERIFY(!second->isAttached());
+    QCOMPARE(second->isAttached(), index == 2);
     QVERIFY(first->isAttached());
     QCOMPARE(second->getPos(), QPointF(20, 20));
 
