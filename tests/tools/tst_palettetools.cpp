@@ -3,9 +3,13 @@
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
+#include "diagram/SceneUI.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "main/Application.h"
 #include "main/MainWindow.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Grid.h"
 #include "tools/ClipTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/ExtendTool.h"
@@ -14,13 +18,14 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Kavoline;
 using namespace KavolineTest;
 
 // The clip, extend and delete tools as the palette chooses them, with the
-// application around them: what Undo and Redo do to the work a tool has
-// pending.
+// application around them: what Undo, Redo and the toggles of the tool bars
+// do to the work a tool has pending.
 class TestPaletteTools : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ private Q_SLOTS:
     void undoKeysTakeBackAPendingClipPointAlone();
     void undoRevertsTheExtendPreviewAndGoesOn();
     void pendingClipPointStaysWithItsTab();
+    void toggleDropsPendingWorkAndIsItsOwnStep_data();
+    void toggleDropsPendingWorkAndIsItsOwnStep();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -288,6 +295,64 @@ void TestPaletteTools::pendingClipPointStaysWithItsTab()
     QVERIFY(!first->isCommandOpen());
     QCOMPARE(drawingState(*first), before);
     QCOMPARE(first->getUndoStack().index(), 1);
+}
+
+void TestPaletteTools::toggleDropsPendingWorkAndIsItsOwnStep_data()
+{
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("Grid") << "Grid" << "Disable grid";
+    QTest::newRow("Show force polygon") << "Show force polygon" << "Hide force polygon";
+    QTest::newRow("Force close") << "Force close" << "Hide force polygon";
+    QTest::newRow("Force grid") << "Force grid" << "Disable grid";
+}
+
+void TestPaletteTools::toggleDropsPendingWorkAndIsItsOwnStep()
+{
+    QFETCH(QString, toggle);
+    QFETCH(QString, step);
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const QMap<int, QString> before = drawingState(*document);
+    const auto shown = [document] {
+        QStringList visible;
+        for (Grid* grid : document->getObjectsOfType<Grid>())
+            visible.append(QStringLiteral("grid %1 %2").arg(grid->getSceneType()).arg(grid->isVisible()));
+        visible.sort();
+        visible.append(QStringLiteral("force polygon %1").arg(findForcePolygon(document)->isVisible()));
+        return visible;
+    };
+    const QStringList untoggled = shown();
+    pendClipPoint(view);
+    QVERIFY(document->isCommandOpen());
+
+    // The force window's own buttons, or the palette's.
+    QAction* button = nullptr;
+    auto* window = dynamic_cast<ForcePolygonGlyph*>(view->getFormScene()->getGlyph(findForcePolygon(document)));
+    for (QAction* each : window->getForceDiagram()->window()->findChild<QToolBar*>()->actions()) {
+        if (each->objectName() == toggle)
+            button = each;
+    }
+    if (!button)
+        button = Registered<Action>::get(Symbol(toggle));
+    button->trigger();
+
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(historyTexts(document->getUndoStack()), QStringList({"Add member", step}));
+    QCOMPARE(drawingState(*document), before);
+    const QStringList toggled = shown();
+    QVERIFY(toggled != untoggled);
+
+    // Undoing it takes back the toggle alone.
+    key(view, "Ctrl+Z");
+    QCOMPARE(drawingState(*document), before);
+    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(shown(), untoggled);
+    key(view, "Ctrl+Y");
+    QCOMPARE(shown(), toggled);
 }
 
 QTEST_MAIN(TestPaletteTools)
