@@ -269,8 +269,9 @@ void TestPaletteTools::undoRevertsTheExtendPreviewAndGoesOn()
     QVERIFY(first->hasUpperBound());
 }
 
-// Each tab keeps its own pending work, and its own history; the work goes
-// when its tab comes back, since the palette tool ends then.
+// Each tab keeps its own pending work, and its own history: Undo and the
+// toggles in another tab leave it alone. It goes when its tab comes back,
+// since the palette tool ends then.
 void TestPaletteTools::pendingClipPointStaysWithItsTab()
 {
     Document* first = m_application->getCurrentDocument();
@@ -287,6 +288,8 @@ void TestPaletteTools::pendingClipPointStaysWithItsTab()
     FormDiagram* secondView = showCurrent();
     key(secondView, "Ctrl+Z");
     QVERIFY(!secondMember->isAttached());
+    Registered<Action>::get(Symbol("Grid"))->trigger();
+    QCOMPARE(historyTexts(second->getUndoStack()), QStringList({"Disable grid"}));
     QVERIFY(first->isCommandOpen());
     QCOMPARE(first->getUndoStack().index(), 1);
 
