@@ -245,6 +245,8 @@ void FormScene::showForcePolygon(bool show)
     ForcePolygon* forcePolygon = findForcePolygon(getDocument());
     if (!forcePolygon)
         return;
+    // A step of its own, as the grid's: pending work of a tool is dropped.
+    getDocument()->abortCommand();
     getDocument()->beginCommand(show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"));
     forcePolygon->setVisible(show);
     getDocument()->endCommand();

@@ -32,7 +32,8 @@ public:
     ToolPtr getCurrentTool() const { return m_currentTool; }
 
     // What the palette's "Show force polygon" does when switched to `show`:
-    // one step "Show force polygon" or "Hide force polygon".
+    // a step of its own, "Show force polygon" or "Hide force polygon", after
+    // any open step is reverted.
     void showForcePolygon(bool show);
 
 private Q_SLOTS:

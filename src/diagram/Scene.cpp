@@ -385,6 +385,9 @@ void Scene::setGridEnabled(bool on)
     Grid* grid = findGrid();
     if (grid ? grid->isVisible() == on : !on)
         return;
+    // The toggle is a step of its own: work a tool has pending is dropped,
+    // not taken into it.
+    m_document->abortCommand();
     m_document->beginCommand(on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"));
     if (grid) {
         grid->setVisible(on);

@@ -84,7 +84,8 @@ public:
     void setGrid(Grid* grid);
     void clearGrid();
     void gridChanged();
-    // Shows or hides this diagram's grid in one step; nothing when it already is so.
+    // Shows or hides this diagram's grid in a step of its own, reverting any
+    // open step first; nothing when it already is so.
     void setGridEnabled(bool on);
 
     // Kept by Glyph::setState, so that clearing the highlights costs what is highlighted.

@@ -428,7 +428,8 @@ void Application::createActions()
 void Application::createUndoRedoActions(QMenu* menu, QToolBar* toolBar)
 {
     // The group's actions give the text, state and enabling; triggering them
-    // goes through the current document, which reverts an open step first.
+    // goes through the current document, which takes back pending work alone
+    // and never moves the history under an open step.
     using GroupAction = QAction* (QUndoGroup::*)(QObject*, const QString&) const;
     using GroupSlot = void (QUndoGroup::*)();
     using OwnSlot = void (Application::*)();

@@ -231,16 +231,23 @@ void Document::openStep(Command* step)
     m_currentCommand = step;
 }
 
+bool Document::revertPendingWork()
+{
+    const bool pending = m_currentCommand && !isPreviewOpen();
+    abortCommand();
+    return pending;
+}
+
 void Document::undo()
 {
-    abortCommand();
-    m_undoStack.undo();
+    if (!revertPendingWork())
+        m_undoStack.undo();
 }
 
 void Document::redo()
 {
-    abortCommand();
-    m_undoStack.redo();
+    if (!revertPendingWork())
+        m_undoStack.redo();
 }
 
 void Document::attach(ModelObject* object)

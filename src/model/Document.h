@@ -86,7 +86,11 @@ public:
     void remove(ModelObject* object);
     void change(ModelObject* object, const Symbol& propertyName, const QVariant& value);
 
-    // Reverts any open step first: undoing under an open step would corrupt it.
+    // An open step that is not a preview is the user's work in progress (a
+    // point a tool made and still uses): Undo and Redo take back only that,
+    // and the history stays where it is. A preview is nobody's work: it is
+    // reverted, and the history moves as asked. Undoing under an open step
+    // would corrupt it, so it never stays open.
     void undo();
     void redo();
 
@@ -114,6 +118,8 @@ private:
 
     // Applies a new edit made as a child of the open step, or as the open step itself.
     void record(Command* command);
+    // Reverts the open step; true when it was the user's work, not a preview.
+    bool revertPendingWork();
     void openStep(Command* step);
     void releaseObjects();
 

@@ -102,23 +102,27 @@ void AddLoadTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     Document* document = getDocument();
     m_snapper.clear();
-    if (m_pressed && !isPlacingIntact()) {
+    if (!m_pressed) {
+        // No press of its own (the second release of a double click): a
+        // step open now is none of this tool's, and it keeps nothing.
+        document->abortCommand();
+        return;
+    }
+    if (!isPlacingIntact()) {
         forgetPlacing();
         return;
     }
-    if (m_pressed && !m_scene) {
+    if (!m_scene) {
         document->abortCommand();
         forgetPlacing();
         return;
     }
-    if (m_pressed) {
-        for (Point* point : pointsAt(m_scene, event->scenePos())) {
-            if (point == m_loadPoint.get())
-                continue;
-            m_load->setPoint(point);
-            m_loadPoint->removeWithDependents();
-            break;
-        }
+    for (Point* point : pointsAt(m_scene, event->scenePos())) {
+        if (point == m_loadPoint.get())
+            continue;
+        m_load->setPoint(point);
+        m_loadPoint->removeWithDependents();
+        break;
     }
     document->endCommand();
     forgetPlacing();

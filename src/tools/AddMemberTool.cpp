@@ -88,12 +88,15 @@ void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     Document* document = getDocument();
     document->beginCommand(QStringLiteral("Add member"));
     m_pressed = true;
-    m_pressPos = event->scenePos();
 
     if (auto* existing = qobject_cast<Point*>(elementAt(scene, pos)))
         m_startPoint = existing;
     else
         m_startPoint = AddPointTool::createPoint(scene, pos);
+    // The end starts where the user sees the start, not at the raw press a
+    // few units off a snap: a click without a drag then ends on the start
+    // point, and the member is dropped.
+    m_pressPos = m_startPoint->getPos();
 
     m_member = document->getFactory().create<Member>();
     m_member->setSceneType(scene->getSceneType());
@@ -105,7 +108,7 @@ void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_endCreated = true;
 
     m_endPoint = document->getFactory().create<Point>();
-    m_endPoint->setPos(event->scenePos());
+    m_endPoint->setPos(m_pressPos);
     m_endPoint->setSceneType(scene->getSceneType());
     m_endPoint->addToDocument();
     if (Glyph* glyph = scene->getGlyph(m_endPoint.get()))

@@ -50,6 +50,8 @@ private:
     QPointer<Scene> m_scene;
     bool m_pressed = false;
     bool m_endCreated = false;
+    // Where the member starts as the user sees it: the end's first place,
+    // and the anchor its snapping is measured from.
     QPointF m_pressPos;
     PointPtr m_startPoint;
     PointPtr m_endPoint;

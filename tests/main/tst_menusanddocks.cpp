@@ -2,11 +2,14 @@
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/LabelGlyph.h"
+#include "diagram/glyph/SpecialTextItem.h"
 #include "common/DiagramTest.h"
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
 #include "model/Document.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "model/qtmodel/QtModelItemAdapter.h"
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void undoRevertsTheOpenStepFirst();
     void nothingMovesTheHistoryUnderADrag_data();
     void nothingMovesTheHistoryUnderADrag();
+    void undoKeysWalkTheHistoryWhileALabelIsEdited();
     void propertiesShowTheOneSelectedElement();
     void propertiesShowOnlyTheCurrentDocument();
     void viewsKeepTheirSelectionModels();
@@ -270,17 +274,20 @@ void TestMenusAndDocks::undoRevertsTheOpenStepFirst_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("preview");
-    QTest::newRow("Undo, a step open") << "action" << false;
-    QTest::newRow("Undo, a preview open") << "action" << true;
-    QTest::newRow("History, a step open") << "history" << false;
-    QTest::newRow("History, a preview open") << "history" << true;
-    QTest::newRow("History key, a step open") << "history key" << false;
+    QTest::addColumn<int>("index");
+    // Undo takes back pending work alone; a click in the history goes where it points.
+    QTest::newRow("Undo, a step open") << "action" << false << 2;
+    QTest::newRow("Undo, a preview open") << "action" << true << 1;
+    QTest::newRow("History, a step open") << "history" << false << 1;
+    QTest::newRow("History, a preview open") << "history" << true << 1;
+    QTest::newRow("History key, a step open") << "history key" << false << 1;
 }
 
 void TestMenusAndDocks::undoRevertsTheOpenStepFirst()
 {
     QFETCH(QString, how);
     QFETCH(bool, preview);
+    QFETCH(int, index);
     resetDocuments();
     Document* document = current();
     Point* first = addPoint(QStringLiteral("Add point"), QPointF(10, 10));
@@ -306,9 +313,9 @@ void TestMenusAndDocks::undoRevertsTheOpenStepFirst()
     }
 
     QVERIFY(!document->isCommandOpen());
-    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(document->getUndoStack().index(), index);
     QVERIFY(!open->isAttached());
-    QVERIFY(!second->isAttached());
+    QCOMPARE(second->isAttached(), index == 2);
     QVERIFY(first->isAttached());
     QCOMPARE(second->getPos(), QPointF(20, 20));
 
@@ -372,6 +379,61 @@ void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag()
     else
         QVERIFY(document->getUndoStack().index() != 1 || !document->isCommandOpen());
     document->abortCommand();
+}
+
+// The text editor would undo its own typing, which changes the text and so
+// records one more step; the keys reach the document's history instead.
+void TestMenusAndDocks::undoKeysWalkTheHistoryWhileALabelIsEdited()
+{
+    resetDocuments();
+    Document* document = current();
+    Point* start = addPoint(QStringLiteral("Add point"), QPointF(0, 0));
+    Point* end = addPoint(QStringLiteral("Add point"), QPointF(200, 0));
+    document->beginCommand(QStringLiteral("Add labelled member"));
+    const MemberPtr member = document->getFactory().create<Member>();
+    member->setStart(start);
+    member->setEnd(end);
+    member->addToDocument();
+    const LabelPtr label = document->getFactory().create<Label>();
+    label->setSubject(member.get());
+    label->setText(QStringLiteral("x"));
+    label->addToDocument();
+    document->endCommand();
+
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    FormDiagram* view = currentView();
+    view->setFocus();
+    view->getFormScene()->editLabel(label.get());
+    auto* glyph = dynamic_cast<LabelGlyph*>(view->getFormScene()->getGlyph(label.get()));
+    QVERIFY(glyph->isEditing());
+    QTest::keyClicks(view->viewport(), QStringLiteral("abc"));
+    QUndoStack& stack = document->getUndoStack();
+    const int count = stack.count();
+    QCOMPARE(stack.text(count - 1), QStringLiteral("Edit label"));
+
+    const QList<std::pair<QKeySequence, QString>> keys{
+        {QKeySequence(QStringLiteral("Ctrl+Z")), QStringLiteral("ab")},
+        {QKeySequence(QStringLiteral("Ctrl+Z")), QStringLiteral("a")},
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QStringLiteral("ab")},
+    };
+    int index = count;
+    for (const auto& [sequence, text] : keys) {
+        QTest::keySequence(view->viewport(), sequence);
+        index += sequence == QKeySequence(QStringLiteral("Ctrl+Z")) ? -1 : 1;
+        QCOMPARE(label->getText(), text);
+        QCOMPARE(glyph->getTextItem()->toPlainText(), text);
+        QCOMPARE(stack.index(), index);
+        QCOMPARE(stack.count(), count);
+        QVERIFY(!document->isCommandOpen());
+        QVERIFY(glyph->isEditing());
+    }
+
+    // Typing goes on after the text that came back, as a step of its own.
+    QTest::keyClicks(view->viewport(), QStringLiteral("d"));
+    QCOMPARE(label->getText(), QStringLiteral("abd"));
+    QCOMPARE(stack.index(), count);
+    QCOMPARE(stack.count(), count);
 }
 
 void TestMenusAndDocks::propertiesShowTheOneSelectedElement()

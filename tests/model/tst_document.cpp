@@ -24,7 +24,8 @@ private Q_SLOTS:
     void changeWithoutStepBecomesTheStep();
     void abortRevertsInReverseOrder();
     void pushDoesNotApplyAgainButRedoDoes();
-    void undoAndRedoRevertAnOpenStepFirst();
+    void undoAndRedoTakeBackPendingWorkAlone_data();
+    void undoAndRedoTakeBackPendingWorkAlone();
     void replayingHistoryRecordsNothing();
     void readingTheOldValueMayRecordEdits();
     void editStepIsRevertedUnlessCommitted();
@@ -125,24 +126,49 @@ void TestDocument::pushDoesNotApplyAgainButRedoDoes()
     QCOMPARE(probe->getNumber(), 7.0);
 }
 
-void TestDocument::undoAndRedoRevertAnOpenStepFirst()
+void TestDocument::undoAndRedoTakeBackPendingWorkAlone_data()
 {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<double>("afterUndo");
+    QTest::addColumn<int>("indexAfterUndo");
+    QTest::addColumn<double>("afterRedo");
+    QTest::addColumn<int>("indexAfterRedo");
+
+    // Work in progress goes alone; a preview goes, and the history moves.
+    QTest::newRow("pending work") << false << 2.0 << 2 << 1.0 << 1;
+    QTest::newRow("preview") << true << 1.0 << 1 << 2.0 << 2;
+}
+
+void TestDocument::undoAndRedoTakeBackPendingWorkAlone()
+{
+    QFETCH(bool, preview);
+    QFETCH(double, afterUndo);
+    QFETCH(int, indexAfterUndo);
+    QFETCH(double, afterRedo);
+    QFETCH(int, indexAfterRedo);
+
     Document document;
     ProbePtr probe = addProbe(document, 1);
     probe->setNumber(2);
     document.endCommand();
+    const auto openStep = [&](double number) {
+        probe->setNumber(number);
+        if (preview)
+            document.markPreview();
+    };
 
-    probe->setNumber(3);
+    openStep(3);
     document.undo();
     QVERIFY(!document.isCommandOpen());
-    QCOMPARE(probe->getNumber(), 1.0);
-    QCOMPARE(document.getUndoStack().index(), 1);
+    QCOMPARE(probe->getNumber(), afterUndo);
+    QCOMPARE(document.getUndoStack().index(), indexAfterUndo);
 
-    probe->setNumber(4);
+    document.getUndoStack().setIndex(1);
+    openStep(4);
     document.redo();
     QVERIFY(!document.isCommandOpen());
-    QCOMPARE(probe->getNumber(), 2.0);
-    QCOMPARE(document.getUndoStack().index(), 2);
+    QCOMPARE(probe->getNumber(), afterRedo);
+    QCOMPARE(document.getUndoStack().index(), indexAfterRedo);
 }
 
 // Removing a probe clears the partner references to it from a model hook. Undo

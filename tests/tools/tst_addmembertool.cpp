@@ -3,9 +3,11 @@
 #include "common/ShownDiagram.h"
 
 #include "diagram/glyph/Glyph.h"
+#include "model/kavoline/Grid.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "tools/AddMemberTool.h"
 #include "tools/AddPointTool.h"
+#include "ui/Action.h"
 
 #include <QTest>
 
@@ -30,6 +32,18 @@ struct MemberToolView
     // Where a pixel under the scene point lies in the scene: what the view
     // reports for a mouse event there.
     QPointF snappedToPixel(QPointF scenePos) const { return shown.view.mapToScene(shown.at(scenePos)); }
+
+    // A grid of the default spacing that the crosshairs snap to.
+    void addGrid()
+    {
+        const auto grid = drawing.document.getFactory().create<Grid>();
+        grid->setVisible(true);
+        grid->setSnaps(true);
+        drawing.add(grid.get());
+    }
+
+    // Hovers slowly onto the spot, where the crosshairs snap as they may.
+    void hoverTo(QPointF pos) { shown.moveSlowly(pos - QPointF(10, 10), pos); }
 
     // Press at `from`, move slowly to `to` (snapping on the way), release there.
     void draw(QPointF from, QPointF to)
@@ -75,6 +89,8 @@ private Q_SLOTS:
     void drawATriangle();
     void releaseCases_data();
     void releaseCases();
+    void clickWithoutADragDrawsNothing_data();
+    void clickWithoutADragDrawsNothing();
     void endAboveTwoCrossingMembersGoesOnTheUpperOne();
     void startFollowsTheCrosshairs();
     void undoDuringADragLeavesNoStep();
@@ -162,6 +178,39 @@ void TestAddMemberTool::releaseCases()
     QVERIFY(!view.document().isCommandOpen());
 }
 
+void TestAddMemberTool::clickWithoutADragDrawsNothing_data()
+{
+    QTest::addColumn<QPointF>("spot");
+
+    // The grid's lines lie every 50 units; a point stands at (230, 70).
+    QTest::newRow("on a grid crossing") << QPointF(100, 150);
+    QTest::newRow("a few units off a grid crossing") << QPointF(106, 155);
+    QTest::newRow("near the point's x only") << QPointF(236, 120);
+    QTest::newRow("far from everything") << QPointF(130, 120);
+}
+
+// The start is made where the crosshairs snapped; a click without a drag
+// must not leave a stub from there to the raw press a few units away.
+void TestAddMemberTool::clickWithoutADragDrawsNothing()
+{
+    QFETCH(QPointF, spot);
+
+    MemberToolView view;
+    view.addGrid();
+    view.drawing.point(QPointF(230, 70));
+    view.document().clearUndoStack();
+    QVERIFY(view.shown.waitExposed());
+    const QMap<int, QString> before = drawingState(view.document());
+
+    view.hoverTo(spot);
+    view.shown.press(spot);
+    view.shown.release(spot);
+    QCOMPARE(view.document().getUndoStack().count(), 0);
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(drawingState(view.document()), before);
+    QVERIFY(!view.tool->getFollowUpTool());
+}
+
 void TestAddMemberTool::endAboveTwoCrossingMembersGoesOnTheUpperOne()
 {
     MemberToolView view;
@@ -229,15 +278,32 @@ void TestAddMemberTool::choosingAnotherToolGivesUpTheMember()
     QCOMPARE(view.document().getUndoStack().count(), 0);
 }
 
+// A double click arrives as press, release, double click and release; its
+// first click is one where the crosshairs snapped.
 void TestAddMemberTool::doubleClickEndsTheTool()
 {
+    Action arrow(Symbol("Arrow tool"));
+    arrow.setCheckable(true);
     MemberToolView view;
+    view.addGrid();
+    view.document().clearUndoStack();
     QVERIFY(view.shown.waitExposed());
-    QTest::mouseDClick(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, view.shown.at(QPointF(80, 80)));
+    const QMap<int, QString> before = drawingState(view.document());
+
+    const QPointF spot(106, 155);
+    const QPoint pixel = view.shown.at(spot);
+    view.hoverTo(spot);
+    QTest::mousePress(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTest::mouseDClick(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(view.shown.viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+
     QVERIFY(view.tool->isFinished());
     QVERIFY(!view.shown.scene()->getToolStack().contains(view.tool));
+    QVERIFY(arrow.isChecked());
     QCOMPARE(view.document().getUndoStack().count(), 0);
-    QCOMPARE(view.countOf("point"), 0);
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(drawingState(view.document()), before);
 }
 
 void TestAddMemberTool::closingTheViewWithASnapShownOnARemovedPoint()

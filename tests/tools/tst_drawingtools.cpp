@@ -10,6 +10,7 @@
 #include "tools/AddParallelTool.h"
 #include "tools/AddPointTool.h"
 
+#include <QGraphicsPathItem>
 #include <QTest>
 
 #include <functional>
@@ -67,11 +68,13 @@ private Q_SLOTS:
     void createPoint_data();
     void createPoint();
     void pointToolUsesTheSnappedCross();
+    void pointToolIgnoresMovesWithTheLeftButtonHeld();
 
     void loadTool_data();
     void loadTool();
     void loadToolAndUndo();
     void secondButtonWhilePlacingALoad();
+    void loadReleaseWithoutItsPressRevertsTheOpenStep();
 
     void measureTool();
     void measureToolAfterUndo();
@@ -171,6 +174,29 @@ void TestDrawingTools::pointToolUsesTheSnappedCross()
     QVERIFY(!view.tool->isFinished());
 }
 
+// A drag with the left button held is no hover: no crosshairs follow it.
+void TestDrawingTools::pointToolIgnoresMovesWithTheLeftButtonHeld()
+{
+    ToolView<AddPointTool> view;
+    view.drawing.point(QPointF(100, 100));
+    view.choose();
+    QVERIFY(view.shown.waitExposed());
+    const auto crosses = [&view] {
+        int count = 0;
+        for (QGraphicsItem* item : view.shown.scene()->items())
+            count += qgraphicsitem_cast<QGraphicsPathItem*>(item) != nullptr;
+        return count;
+    };
+    view.shown.moveSlowly(QPointF(220, 80), QPointF(200, 60));
+    QCOMPARE(crosses(), 1);
+    view.shown.press(QPointF(200, 60));
+    QCOMPARE(crosses(), 0);
+    view.shown.moveSlowly(QPointF(200, 60), QPointF(105, 104));
+    QCOMPARE(crosses(), 0);
+    view.shown.release(QPointF(105, 104));
+    QCOMPARE(countOf<Point>(view.document()), 2);
+}
+
 void TestDrawingTools::loadTool_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
@@ -235,6 +261,25 @@ void TestDrawingTools::secondButtonWhilePlacingALoad()
     QCOMPARE(view.document().getUndoStack().text(steps), QStringLiteral("Add load"));
     QCOMPARE(countOf<Load>(view.document()), 1);
     QCOMPARE(countOf<Point>(view.document()), 1);
+}
+
+// The second release of a double click follows no press of the tool: a step
+// open then is none of its own, and it keeps none of it.
+void TestDrawingTools::loadReleaseWithoutItsPressRevertsTheOpenStep()
+{
+    ToolView<AddLoadTool> view;
+    view.choose();
+    QVERIFY(view.shown.waitExposed());
+    const int steps = view.document().getUndoStack().count();
+    view.document().beginCommand(QStringLiteral("Other"));
+    const PointPtr open = view.drawing.makePoint(QPointF(50, 50));
+    open->addToDocument();
+
+    QVERIFY(sendSceneMouseEvent(&view.shown.view, QEvent::GraphicsSceneMouseRelease, QPointF(80, 80)));
+    QVERIFY(!view.document().isCommandOpen());
+    QVERIFY(!open->isAttached());
+    QCOMPARE(view.document().getUndoStack().count(), steps);
+    QCOMPARE(countOf<Load>(view.document()), 0);
 }
 
 void TestDrawingTools::loadToolAndUndo()

@@ -3,22 +3,29 @@
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
+#include "diagram/SceneUI.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "main/Application.h"
 #include "main/MainWindow.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Grid.h"
 #include "tools/ClipTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/ExtendTool.h"
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Kavoline;
 using namespace KavolineTest;
 
 // The clip, extend and delete tools as the palette chooses them, with the
-// application around them.
+// application around them: what Undo, Redo and the toggles of the tool bars
+// do to the work a tool has pending.
 class TestPaletteTools : public QObject
 {
     Q_OBJECT
@@ -31,11 +38,26 @@ private Q_SLOTS:
     void paletteChoosesTheTool_data();
     void paletteChoosesTheTool();
     void extendChosenInATabShownWithoutAClick();
+    void undoKeysTakeBackAPendingClipPointAlone_data();
+    void undoKeysTakeBackAPendingClipPointAlone();
+    void undoRevertsTheExtendPreviewAndGoesOn();
+    void pendingClipPointStaysWithItsTab();
+    void toggleDropsPendingWorkAndIsItsOwnStep_data();
+    void toggleDropsPendingWorkAndIsItsOwnStep();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
     FormDiagram* viewOf(Document* document) const;
     static MemberPtr addMember(Document* document);
+    // The main window shown and active, the current document's view centred
+    // on (50, 0), where addMember draws.
+    FormDiagram* showCurrent();
+    static void click(FormDiagram* view, QPointF pos);
+    static void hover(FormDiagram* view, QPointF pos);
+    static void key(FormDiagram* view, const char* sequence);
+    // The clip tool chosen, and its first click made on the member at (50,
+    // 0): a new point whose step stays open.
+    std::shared_ptr<ClipTool> pendClipPoint(FormDiagram* view);
 
     std::unique_ptr<Application> m_application;
 };
@@ -85,6 +107,49 @@ MemberPtr TestPaletteTools::addMember(Document* document)
     member->addToDocument();
     document->endCommand();
     return member;
+}
+
+FormDiagram* TestPaletteTools::showCurrent()
+{
+    MainWindow* window = m_application->getMainWindow();
+    // Wide enough that the view shows the member and well beyond its end.
+    window->resize(1000, 700);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    FormDiagram* view = viewOf(m_application->getCurrentDocument());
+    view->centerOn(QPointF(50, 0));
+    view->setFocus();
+    return view;
+}
+
+void TestPaletteTools::click(FormDiagram* view, QPointF pos)
+{
+    hover(view, pos);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(pos));
+}
+
+// Sent as the window system sends a hover, which QTest does not.
+void TestPaletteTools::hover(FormDiagram* view, QPointF pos)
+{
+    const QPoint pixel = view->mapFromScene(pos);
+    QMouseEvent event(QEvent::MouseMove, pixel, view->viewport()->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &event);
+}
+
+void TestPaletteTools::key(FormDiagram* view, const char* sequence)
+{
+    QTest::keySequence(view->viewport(), QKeySequence(QString::fromLatin1(sequence)));
+}
+
+std::shared_ptr<ClipTool> TestPaletteTools::pendClipPoint(FormDiagram* view)
+{
+    choose("Clip line");
+    auto tool = std::dynamic_pointer_cast<ClipTool>(view->getFormScene()->getCurrentTool());
+    click(view, QPointF(50, 0));
+    return tool;
 }
 
 void TestPaletteTools::paletteChoosesTheTool_data()
@@ -142,6 +207,155 @@ void TestPaletteTools::extendChosenInATabShownWithoutAClick()
     const auto firstGlyph = dynamic_cast<MemberGlyph*>(firstView->getFormScene()->getGlyph(firstMember.get()));
     QVERIFY(firstGlyph->isExtended());
     QVERIFY(!first->isCommandOpen());
+}
+
+void TestPaletteTools::undoKeysTakeBackAPendingClipPointAlone_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Undo") << "Ctrl+Z";
+    QTest::newRow("Redo") << "Ctrl+Y";
+}
+
+void TestPaletteTools::undoKeysTakeBackAPendingClipPointAlone()
+{
+    QFETCH(QString, keys);
+    Document* document = m_application->getCurrentDocument();
+    const MemberPtr member = addMember(document);
+    // A step to redo.
+    addMember(document);
+    document->getUndoStack().undo();
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const QMap<int, QString> before = drawingState(*document);
+
+    const std::shared_ptr<ClipTool> tool = pendClipPoint(view);
+    QVERIFY(tool && !tool->isPicking());
+    QVERIFY(document->isCommandOpen());
+    key(view, qPrintable(keys));
+
+    // Only the point goes; the member drawn before it stays, and the history stays where it was.
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(drawingState(*document), before);
+    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(document->getUndoStack().count(), 2);
+
+    // The tool is choosing a point again: a click on the member makes one, the next one clips.
+    hover(view, QPointF(40, 0));
+    QVERIFY(tool->isPicking());
+    click(view, QPointF(30, 0));
+    QVERIFY(!tool->isPicking());
+    click(view, QPointF(10, 0));
+    QCOMPARE(stepTexts(*document), QStringList({"Add member", "Clip line"}));
+    QVERIFY(std::abs(member->getLowerBound()->getPos().x() - 30) < 1);
+}
+
+void TestPaletteTools::undoRevertsTheExtendPreviewAndGoesOn()
+{
+    Document* document = m_application->getCurrentDocument();
+    const MemberPtr first = addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    choose("Extend line");
+    hover(view, QPointF(130, 0));
+    QVERIFY(document->isPreviewOpen());
+    QVERIFY(!first->hasUpperBound());
+
+    key(view, "Ctrl+Z");
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(document->getUndoStack().index(), 0);
+    QVERIFY(!first->isAttached());
+    key(view, "Ctrl+Y");
+    QVERIFY(first->isAttached());
+    QVERIFY(first->hasUpperBound());
+}
+
+// Each tab keeps its own pending work, and its own history: Undo and the
+// toggles in another tab leave it alone. It goes when its tab comes back,
+// since the palette tool ends then.
+void TestPaletteTools::pendingClipPointStaysWithItsTab()
+{
+    Document* first = m_application->getCurrentDocument();
+    addMember(first);
+    FormDiagram* firstView = showCurrent();
+    QVERIFY(firstView);
+    const QMap<int, QString> before = drawingState(*first);
+    const std::shared_ptr<ClipTool> tool = pendClipPoint(firstView);
+    QVERIFY(first->isCommandOpen());
+
+    m_application->newDocument();
+    Document* second = m_application->getCurrentDocument();
+    const MemberPtr secondMember = addMember(second);
+    FormDiagram* secondView = showCurrent();
+    key(secondView, "Ctrl+Z");
+    QVERIFY(!secondMember->isAttached());
+    Registered<Action>::get(Symbol("Grid"))->trigger();
+    QCOMPARE(historyTexts(second->getUndoStack()), QStringList({"Disable grid"}));
+    QVERIFY(first->isCommandOpen());
+    QCOMPARE(first->getUndoStack().index(), 1);
+
+    m_application->setCurrentDocument(first);
+    QVERIFY(tool->isFinished());
+    QVERIFY(!first->isCommandOpen());
+    QCOMPARE(drawingState(*first), before);
+    QCOMPARE(first->getUndoStack().index(), 1);
+}
+
+void TestPaletteTools::toggleDropsPendingWorkAndIsItsOwnStep_data()
+{
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("Grid") << "Grid" << "Disable grid";
+    QTest::newRow("Show force polygon") << "Show force polygon" << "Hide force polygon";
+    QTest::newRow("Force close") << "Force close" << "Hide force polygon";
+    QTest::newRow("Force grid") << "Force grid" << "Disable grid";
+}
+
+void TestPaletteTools::toggleDropsPendingWorkAndIsItsOwnStep()
+{
+    QFETCH(QString, toggle);
+    QFETCH(QString, step);
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const QMap<int, QString> before = drawingState(*document);
+    const auto shown = [document] {
+        QStringList visible;
+        for (Grid* grid : document->getObjectsOfType<Grid>())
+            visible.append(QStringLiteral("grid %1 %2").arg(grid->getSceneType()).arg(grid->isVisible()));
+        visible.sort();
+        visible.append(QStringLiteral("force polygon %1").arg(findForcePolygon(document)->isVisible()));
+        return visible;
+    };
+    const QStringList untoggled = shown();
+    pendClipPoint(view);
+    QVERIFY(document->isCommandOpen());
+
+    // The force window's own buttons, or the palette's.
+    QAction* button = nullptr;
+    auto* window = dynamic_cast<ForcePolygonGlyph*>(view->getFormScene()->getGlyph(findForcePolygon(document)));
+    for (QAction* each : window->getForceDiagram()->window()->findChild<QToolBar*>()->actions()) {
+        if (each->objectName() == toggle)
+            button = each;
+    }
+    if (!button)
+        button = Registered<Action>::get(Symbol(toggle));
+    button->trigger();
+
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(historyTexts(document->getUndoStack()), QStringList({"Add member", step}));
+    QCOMPARE(drawingState(*document), before);
+    const QStringList toggled = shown();
+    QVERIFY(toggled != untoggled);
+
+    // Undoing it takes back the toggle alone.
+    key(view, "Ctrl+Z");
+    QCOMPARE(drawingState(*document), before);
+    QCOMPARE(document->getUndoStack().index(), 1);
+    QCOMPARE(shown(), untoggled);
+    key(view, "Ctrl+Y");
+    QCOMPARE(shown(), toggled);
 }
 
 QTEST_MAIN(TestPaletteTools)

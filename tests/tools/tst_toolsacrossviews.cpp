@@ -1,3 +1,4 @@
+#include "common/ProbeTool.h"
 #include "common/ToolTesting.h"
 
 #include "tools/AddPointTool.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
 
     void toolEndingLeavesTheForceViewClean_data();
     void toolEndingLeavesTheForceViewClean();
+    void formSceneTidiesUpBeforeTheForceScene();
     void extendChosenInATabShownWithoutAClick();
     void deleteKeyInATabShownWithoutAClick();
     void bandWhoseViewCloses();
@@ -120,6 +122,41 @@ void TestToolsAcrossViews::toolEndingLeavesTheForceViewClean()
     QVERIFY(!memberGlyph(formScene, diagrams.formMember.get())->isExtended());
     QVERIFY(diagrams.forceMember->hasUpperBound());
     QVERIFY(!document->isCommandOpen());
+}
+
+// An event in the force view passes the form scene's chain too; after it,
+// the form scene deletes what it queued first, then the force scene.
+void TestToolsAcrossViews::formSceneTidiesUpBeforeTheForceScene()
+{
+    TwoDiagrams diagrams;
+    QVERIFY(diagrams.form->show());
+    QVERIFY(diagrams.force->show());
+    Glyph* formGlyph = diagrams.form->scene()->getGlyph(diagrams.formMember.get());
+    Glyph* forceGlyph = diagrams.force->scene()->getGlyph(diagrams.forcePoint.get());
+    QVERIFY(formGlyph && forceGlyph);
+
+    const auto probe = std::make_shared<ProbeTool>(&diagrams.drawing.document, QStringLiteral("probe"), nullptr);
+    QList<const QGraphicsItem*> announced;
+    probe->onEvent = [&](QEvent* event) {
+        if (auto* destroyed = dynamic_cast<GraphicsItemDestroyedEvent*>(event)) {
+            announced.append(destroyed->getItem());
+        } else if (event->type() == QEvent::GraphicsSceneMousePress) {
+            // The force glyph is queued first.
+            diagrams.drawing.step(QStringLiteral("Remove"), [&] {
+                diagrams.forcePoint->removeFromDocument();
+                diagrams.formMember->removeFromDocument();
+            });
+        }
+    };
+    diagrams.form->scene()->pushTool(probe);
+    diagrams.force->press(QPointF(20, 60));
+
+    const qsizetype form = announced.indexOf(formGlyph);
+    const qsizetype force = announced.indexOf(forceGlyph);
+    QVERIFY(form >= 0);
+    QVERIFY(force >= 0);
+    QVERIFY(form < force);
+    diagrams.force->release(QPointF(20, 60));
 }
 
 void TestToolsAcrossViews::extendChosenInATabShownWithoutAClick()

@@ -108,8 +108,13 @@ void LabelGlyph::update()
 {
     Label* label = getLabel();
     const double oldWidth = m_text->textWidth();
-    if (m_text->toPlainText() != label->getText())
+    if (m_text->toPlainText() != label->getText()) {
         m_text->setPlainText(label->getText());
+        // Undo or Redo while the text is edited: typing goes on after the
+        // text they brought back.
+        if (m_editing)
+            moveCursorToEnd();
+    }
     m_text->adjustSize();
 
     prepareGeometryChange();
@@ -257,6 +262,13 @@ void LabelGlyph::selectAllText()
 {
     QTextCursor cursor = m_text->textCursor();
     cursor.select(QTextCursor::Document);
+    m_text->setTextCursor(cursor);
+}
+
+void LabelGlyph::moveCursorToEnd()
+{
+    QTextCursor cursor = m_text->textCursor();
+    cursor.movePosition(QTextCursor::End);
     m_text->setTextCursor(cursor);
 }
 

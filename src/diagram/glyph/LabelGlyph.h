@@ -76,6 +76,7 @@ private:
     void makeTextEditable();
     void makeTextInert();
     void selectAllText();
+    void moveCursorToEnd();
     void removeEmptiedLabel();
     void placeConnector(bool show);
     void placeOcclusion();

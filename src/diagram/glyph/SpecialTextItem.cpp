@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace Kavoline {
 
@@ -11,6 +12,8 @@ SpecialTextItem::SpecialTextItem(LabelGlyph* owner, QGraphicsItem* parent)
     : QGraphicsTextItem(parent)
     , m_owner(owner)
 {
+    // Its own undo would change the text, and so record one more step.
+    document()->setUndoRedoEnabled(false);
 }
 
 SpecialTextItem::~SpecialTextItem() = default;
@@ -25,6 +28,21 @@ void SpecialTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     QGraphicsTextItem::paint(painter, option, widget);
+}
+
+bool SpecialTextItem::sceneEvent(QEvent* event)
+{
+    // An editor claims the keys of Undo and Redo for itself; left unclaimed,
+    // they reach the application's Undo and Redo, which walk the document's
+    // history.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QGraphicsTextItem::sceneEvent(event);
 }
 
 void SpecialTextItem::focusOutEvent(QFocusEvent* event)

@@ -9,7 +9,8 @@ class LabelGlyph;
 // The text of a label, drawn smoothly and edited in place. While its label
 // glyph handles its events (when the text is not being edited) none of them
 // reach it; while it is edited, losing the focus ends the editing and Escape
-// cancels it.
+// cancels it. The text keeps no history of its own: every edit of it is a
+// step of the document, so Undo and Redo are the document's here as well.
 class SpecialTextItem : public QGraphicsTextItem
 {
 public:
@@ -22,6 +23,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    bool sceneEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

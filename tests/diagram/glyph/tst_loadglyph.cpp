@@ -222,6 +222,10 @@ void TestLoadGlyph::undoDuringTheDragEndsIt()
     diagram.moveSlowly(kTail, kTail + QPointF(3, 94));
     QCOMPARE(countLines(diagram.scene()), 2);
 
+    // The first Undo takes back the drag's own step; the second moves the
+    // history under the drag.
+    document.undo();
+    QVERIFY(undone->isAttached());
     document.undo();
     QVERIFY(!undone->isAttached());
     // The next move finds the drag's step gone; the glyph taken away is
