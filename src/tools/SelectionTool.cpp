@@ -17,7 +17,8 @@ namespace {
 // What a click selects: the topmost glyph that can be selected.
 Glyph* selectableAt(Scene* scene, const QPointF& pos)
 {
-    return glyphAt(scene, pos, [](const Glyph* glyph) { return glyph->flags().testFlag(QGraphicsItem::ItemIsSelectable); });
+    return glyphAt(scene, pos,
+                   [](const Glyph* glyph) { return glyph->flags().testFlag(QGraphicsItem::ItemIsSelectable); });
 }
 
 } // namespace
