@@ -16,6 +16,7 @@
 #include "tools/AddLabelTool.h"
 #include "tools/AddMeasureTool.h"
 #include "tools/ContextMenuTool.h"
+#include "tools/DeleteTool.h"
 #include "util/Assert.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ void deleteElement(Element* element, Scene* scene, const QPointF&)
 bool updateDeleteText(QAction* action, Element* element, Scene*, const QPointF&)
 {
     action->setText(action->text().arg(element->getTypeName().toString()));
-    return true;
+    return DeleteTool::canDelete(element);
 }
 
 void addMeasure(Element* element, Scene* scene, const QPointF&)

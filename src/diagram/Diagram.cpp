@@ -3,6 +3,9 @@
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -14,6 +17,19 @@ namespace {
 // The view that saw the last mouse event with a button held; null once a
 // view saw one with none held.
 const Diagram* g_buttonHolder = nullptr;
+
+// The menu key asks for the menu of what the mouse rests on, shown there, as
+// a right click does, while Qt places the request at the view's focus or
+// centre: the viewport position of the cursor, when it lies in the viewport.
+// A view inside the force polygon window has the request from the view
+// around it, at the cursor already.
+bool menuKeyAtCursor(const QGraphicsView* view, const QContextMenuEvent& event, QPoint* at)
+{
+    if (event.reason() != QContextMenuEvent::Keyboard || view->window()->graphicsProxyWidget())
+        return false;
+    *at = view->viewport()->mapFromGlobal(QCursor::pos());
+    return view->viewport()->rect().contains(*at);
+}
 
 } // namespace
 
@@ -57,6 +73,17 @@ bool Diagram::viewportEvent(QEvent* event)
         // takes the release.
         g_buttonHolder = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton) ? this : nullptr;
         break;
+    case QEvent::ContextMenu: {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        QPoint at;
+        if (!menuKeyAtCursor(this, *request, &at))
+            break;
+        QContextMenuEvent atCursor(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at), request->modifiers());
+        atCursor.setAccepted(request->isAccepted());
+        const bool handled = QGraphicsView::viewportEvent(&atCursor);
+        request->setAccepted(atCursor.isAccepted());
+        return handled;
+    }
     default:
         break;
     }
@@ -75,6 +102,10 @@ Scene* Diagram::getScene() const
 
 bool Diagram::event(QEvent* event)
 {
+    // The menu key's request comes to the view, which has the focus.
+    QPoint at;
+    if (event->type() == QEvent::ContextMenu && menuKeyAtCursor(this, *static_cast<QContextMenuEvent*>(event), &at))
+        return viewportEvent(event);
     const bool result = QGraphicsView::event(event);
     if (QGraphicsScene* shown = scene()) {
         const QRectF visible = mapToScene(viewport()->rect()).boundingRect();

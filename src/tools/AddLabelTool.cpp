@@ -31,9 +31,8 @@ Face faceAt(Scene* scene, const QPointF& pos)
 
 Element* labelableAt(Scene* scene, const QPointF& pos, Glyph** glyph)
 {
-    *glyph = glyphAt(scene, pos);
-    auto* element = subjectCast<Element>(*glyph);
-    return element && element->canBeLabeled() ? element : nullptr;
+    *glyph = glyphAt(scene, pos, [](const Glyph* candidate) { return candidate->getElement()->canBeLabeled(); });
+    return subjectCast<Element>(*glyph);
 }
 
 } // namespace

@@ -4,11 +4,21 @@
 #include "diagram/glyph/Glyph.h"
 #include "model/Document.h"
 #include "model/kavoline/Element.h"
+#include "model/kavoline/ForcePolygon.h"
 #include "tools/Picking.h"
 
 #include <QGraphicsSceneMouseEvent>
 
 namespace Kavoline {
+
+namespace {
+
+bool isDeletable(const Glyph* glyph)
+{
+    return DeleteTool::canDelete(glyph->getElement());
+}
+
+} // namespace
 
 DeleteTool::DeleteTool(Document* document)
     : Tool(document)
@@ -20,6 +30,11 @@ DeleteTool::~DeleteTool() = default;
 bool DeleteTool::isPaletteTool() const
 {
     return true;
+}
+
+bool DeleteTool::canDelete(const Element* element)
+{
+    return !qobject_cast<const ForcePolygon*>(element);
 }
 
 void DeleteTool::reset()
@@ -41,7 +56,7 @@ void DeleteTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
     Scene* scene = Scene::sceneOfEvent(event);
     clearHighlights(scene);
-    if (Glyph* glyph = glyphAt(scene, event->scenePos()))
+    if (Glyph* glyph = glyphAt(scene, event->scenePos(), isDeletable))
         glyph->setState(Glyph::Highlighted, true);
 }
 
@@ -51,7 +66,7 @@ void DeleteTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     // space also clears the selection.
     Scene* scene = Scene::sceneOfEvent(event);
     clearHighlights(scene);
-    Element* element = elementAt(scene, event->scenePos());
+    Element* element = elementAt(scene, event->scenePos(), isDeletable);
     if (!element) {
         finish();
         return;

@@ -6,6 +6,7 @@
 
 namespace Kavoline {
 
+class Element;
 class Scene;
 
 // The palette tool "Delete tool": the glyph under the cursor is
@@ -23,6 +24,11 @@ public:
 
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+    // Whether a user's action may remove the element. Never a document's
+    // force polygon: without it the force diagram could never be shown or
+    // edited again.
+    static bool canDelete(const Element* element);
 
 private:
     // Clears the highlight where it was made, and in the scene of the event.

@@ -5,6 +5,7 @@
 #include "diagram/glyph/Glyph.h"
 #include "model/Document.h"
 #include "model/kavoline/Element.h"
+#include "tools/DeleteTool.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -39,8 +40,10 @@ void KeyDeleteTool::removeSelection()
     if (!scene || scene->getDocument() != getDocument())
         return;
     std::vector<boost::intrusive_ptr<Element>> elements;
-    for (Glyph* glyph : scene->getSelectedGlyphs())
-        elements.emplace_back(glyph->getElement());
+    for (Glyph* glyph : scene->getSelectedGlyphs()) {
+        if (DeleteTool::canDelete(glyph->getElement()))
+            elements.emplace_back(glyph->getElement());
+    }
     if (elements.empty())
         return;
     Document* document = getDocument();

@@ -1,6 +1,7 @@
 #include "tools/Picking.h"
 
 #include "diagram/Scene.h"
+#include "diagram/glyph/GlyphVisitor.h"
 #include "model/kavoline/LinearElement.h"
 #include "model/kavoline/Point.h"
 
@@ -15,6 +16,25 @@ QList<QGraphicsItem*> itemsAt(Scene* scene, const QPointF& pos)
     return scene->items(pos, Qt::IntersectsItemShape, Qt::DescendingOrder, deviceTransformOf(scene));
 }
 
+// Whether pointing at the glyph points at its element. A measure's value is
+// read off its member: pointing at it points at what lies under it.
+class Pickable : public GlyphVisitor
+{
+public:
+    using GlyphVisitor::visit;
+    void visit(MeasureGlyph*) override { m_pickable = false; }
+
+    static bool is(Glyph* glyph)
+    {
+        Pickable pickable;
+        glyph->accept(&pickable);
+        return pickable.m_pickable;
+    }
+
+private:
+    bool m_pickable = true;
+};
+
 } // namespace
 
 QTransform deviceTransformOf(const Scene* scene)
@@ -23,18 +43,23 @@ QTransform deviceTransformOf(const Scene* scene)
     return views.isEmpty() ? QTransform() : views.first()->viewportTransform();
 }
 
-Glyph* glyphAt(Scene* scene, const QPointF& pos)
+Glyph* glyphAt(Scene* scene, const QPointF& pos, const GlyphFilter& canActOn)
 {
     for (QGraphicsItem* item : itemsAt(scene, pos)) {
-        if (Glyph* glyph = scene->findGlyph(item))
+        Glyph* glyph = scene->findGlyph(item);
+        if (!glyph || !Pickable::is(glyph))
+            continue;
+        if (!canActOn || canActOn(glyph))
             return glyph;
+        if (item->acceptedMouseButtons() != Qt::NoButton)
+            return nullptr;
     }
     return nullptr;
 }
 
-Element* elementAt(Scene* scene, const QPointF& pos)
+Element* elementAt(Scene* scene, const QPointF& pos, const GlyphFilter& canActOn)
 {
-    Glyph* glyph = glyphAt(scene, pos);
+    Glyph* glyph = glyphAt(scene, pos, canActOn);
     return glyph ? glyph->getElement() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QTransform>
 
+#include <functional>
 #include <utility>
 
 namespace Kavoline {
@@ -16,15 +17,21 @@ class Scene;
 
 // What lies under a position of a scene, as the tools see it. Items that
 // belong to no glyph (crosshairs, snap hints, highlights) are looked through:
-// they mark a place, they are not what the user points at.
+// they mark a place, they are not what the user points at. So are glyphs
+// that are not pickable (a measure's value, read off its member), and glyphs
+// that the tool asking cannot act on, unless they take the mouse themselves
+// (the force polygon window): what a press cannot reach is not offered.
 
 // The transform of the first view that shows the scene, or none.
 QTransform deviceTransformOf(const Scene* scene);
 
-// The topmost glyph at the position, or null.
-Glyph* glyphAt(Scene* scene, const QPointF& pos);
+// Which glyphs a tool can act on; none given, every glyph.
+using GlyphFilter = std::function<bool(const Glyph*)>;
+
+// The topmost glyph at the position that the tool can act on, or null.
+Glyph* glyphAt(Scene* scene, const QPointF& pos, const GlyphFilter& canActOn = {});
 // The element of that glyph, or null.
-Element* elementAt(Scene* scene, const QPointF& pos);
+Element* elementAt(Scene* scene, const QPointF& pos, const GlyphFilter& canActOn = {});
 // The points whose glyphs lie at the position, topmost first.
 QList<Point*> pointsAt(Scene* scene, const QPointF& pos);
 // The first two distinct linear elements whose glyphs lie at the position,

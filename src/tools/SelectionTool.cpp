@@ -3,6 +3,7 @@
 #include "diagram/Scene.h"
 #include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/Glyph.h"
+#include "tools/ControlHandlerTool.h"
 #include "tools/MarqueeSelectionTool.h"
 #include "tools/MoveTool.h"
 #include "tools/Picking.h"
@@ -13,33 +14,11 @@ namespace Kavoline {
 
 namespace {
 
-// What a click selects: the item's glyph, or the item itself when it belongs to none.
-class ClickTarget
+// What a click selects: the topmost glyph that can be selected.
+Glyph* selectableAt(Scene* scene, const QPointF& pos)
 {
-public:
-    ClickTarget(Scene* scene, QGraphicsItem* item)
-        : m_item(item)
-        , m_glyph(scene->findGlyph(item))
-    {
-    }
-
-    bool isSelected() const { return m_glyph ? m_glyph->isSelected() : m_item->isSelected(); }
-    void setSelected(bool on)
-    {
-        if (m_glyph)
-            m_glyph->setSelected(on);
-        else
-            m_item->setSelected(on);
-    }
-
-private:
-    QGraphicsItem* m_item;
-    Glyph* m_glyph;
-};
-
-QGraphicsItem* topItemAt(Scene* scene, const QPointF& pos)
-{
-    return scene->itemAt(pos, deviceTransformOf(scene));
+    return glyphAt(scene, pos,
+                   [](const Glyph* glyph) { return glyph->flags().testFlag(QGraphicsItem::ItemIsSelectable); });
 }
 
 } // namespace
@@ -69,8 +48,11 @@ void SelectionTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     // One click is one change of the selection, however many glyphs it touches.
     const SelectionChangeBatch batch;
 
-    QGraphicsItem* item = topItemAt(scene, pos);
-    if (!item) {
+    Glyph* glyph = selectableAt(scene, pos);
+    // A press on a handle is the handle's.
+    if (!glyph && ControlHandlerTool::findControl(scene->itemAt(pos, deviceTransformOf(scene))))
+        return;
+    if (!glyph) {
         if (!toggle)
             scene->clearSelection();
         // The press has made its scene the active one; the band works there.
@@ -80,23 +62,22 @@ void SelectionTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
 
-    ClickTarget target(scene, item);
     if (toggle) {
-        target.setSelected(!target.isSelected());
-    } else if (!target.isSelected()) {
+        glyph->setSelected(!glyph->isSelected());
+    } else if (!glyph->isSelected()) {
         scene->clearSelection();
-        target.setSelected(true);
+        glyph->setSelected(true);
     }
     // A click on one of several selected elements keeps them all, so they can be dragged.
-    if (target.isSelected())
+    if (glyph->isSelected())
         arm(scene, pos);
 }
 
 void SelectionTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
     Scene* scene = Scene::sceneOfEvent(event);
-    QGraphicsItem* item = topItemAt(scene, event->scenePos());
-    if (item && ClickTarget(scene, item).isSelected())
+    const Glyph* glyph = selectableAt(scene, event->scenePos());
+    if (glyph && glyph->isSelected())
         arm(scene, event->scenePos());
 }
 

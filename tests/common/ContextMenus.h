@@ -19,6 +19,8 @@ struct ContextMenuChoice
     QStringList entries;
     // The view took the request.
     bool accepted = false;
+    // Where the menu was shown, in global coordinates.
+    QPoint shownAt;
 };
 
 // Asks for the context menu at a scene point of the view, as a right click
@@ -36,6 +38,7 @@ inline ContextMenuChoice chooseFromContextMenu(QGraphicsView* view, QPointF scen
         if (!menu)
             return;
         result.shown = true;
+        result.shownAt = menu->pos();
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
             result.entries.append(action->text());

@@ -6,6 +6,7 @@
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/GlyphVisitor.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "geom/Occlusion.h"
 #include "model/kavoline/ModelTypes.h"
@@ -167,6 +168,10 @@ private Q_SLOTS:
     void hitShapeIsABandAlongTheLine();
     void rectanglesMeetTheHitShape_data();
     void rectanglesMeetTheHitShape();
+    void bandGrazingAnEndTakesThePointAlone();
+    void memberIsPickedAlongItsNewCourse();
+    void labelSnapTargetForItsOwnLabel_data();
+    void labelSnapTargetForItsOwnLabel();
     void highlightAndSelection_data();
     void highlightAndSelection();
     void memberFollowsItsBoundPoints_data();
@@ -314,8 +319,10 @@ void TestMemberGlyph::hitShapeIsABandAlongTheLine_data()
     QTest::newRow("horizontal, inside") << QPointF(0, 0) << QPointF(100, 0) << QPointF(50, 3.9) << true;
     QTest::newRow("horizontal, outside") << QPointF(0, 0) << QPointF(100, 0) << QPointF(50, 4.5) << false;
     QTest::newRow("horizontal, at the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(100, 0) << true;
-    QTest::newRow("horizontal, past the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(104.5, 0) << false;
+    QTest::newRow("horizontal, past the end") << QPointF(0, 0) << QPointF(100, 0) << QPointF(102, 0) << false;
+    QTest::newRow("horizontal, before the start") << QPointF(0, 0) << QPointF(100, 0) << QPointF(-2, 1) << false;
     QTest::newRow("oblique, at the end") << QPointF(0, 0) << QPointF(100, 100) << QPointF(100, 100) << true;
+    QTest::newRow("oblique, past the end") << QPointF(0, 0) << QPointF(100, 100) << QPointF(102, 102) << false;
     QTest::newRow("vertical, inside") << QPointF(0, 100) << QPointF(0, 0) << QPointF(-3.9, 50) << true;
     QTest::newRow("vertical, outside") << QPointF(0, 100) << QPointF(0, 0) << QPointF(4.5, 50) << false;
     QTest::newRow("oblique, inside") << QPointF(0, 0) << QPointF(100, 100) << QPointF(52, 48) << true;
@@ -371,6 +378,93 @@ void TestMemberGlyph::rectanglesMeetTheHitShape()
         }
     }
     QVERIFY(hits > 0);
+}
+
+// A band that touches a member's end point and the space beyond it selects
+// the point: the member ends where its line ends.
+void TestMemberGlyph::bandGrazingAnEndTakesThePointAlone()
+{
+    ShownDrawing shown;
+    QVERIFY(shown.show());
+    const PointPtr end = shown.drawing.point({100, 0});
+    const MemberPtr member = shown.drawing.member(shown.drawing.point({0, 0}).get(), end.get());
+    QWidget* viewport = shown.diagram.viewport();
+    const auto at = [&shown](QPointF scenePos) { return shown.diagram.mapFromScene(scenePos); };
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(103, -20)));
+    QTest::mouseMove(viewport, at(QPointF(110, 0)));
+    QTest::mouseMove(viewport, at(QPointF(120, 20)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(120, 20)));
+    QVERIFY(shown.scene()->getGlyph(end.get())->isSelected());
+    QVERIFY(!shown.glyphOf(member.get())->isSelected());
+}
+
+// The scene finds a member along the course it has now, however far its
+// end was moved.
+void TestMemberGlyph::memberIsPickedAlongItsNewCourse()
+{
+    ShownDrawing shown;
+    QVERIFY(shown.show());
+    // The drawing reaches as far already.
+    shown.drawing.point({120, 250});
+    const PointPtr end = shown.drawing.point({100, 0});
+    const MemberPtr member = shown.drawing.member(shown.drawing.point({0, 0}).get(), end.get());
+    MemberGlyph* glyph = shown.glyphOf(member.get());
+    // The scene files its items by place once the drawing has rested a while.
+    QTest::qWait(2500);
+    QVERIFY(shown.scene()->items(QPointF(50, 0)).contains(glyph));
+
+    shown.drawing.step(QStringLiteral("Move point"), [&] { end->setPos(QPointF(100, 200)); });
+    QVERIFY(shown.scene()->items(QPointF(50, 100)).contains(glyph));
+    QVERIFY(!shown.scene()->items(QPointF(80, 0)).contains(glyph));
+    const QPoint onNewCourse = shown.diagram.mapFromScene(QPointF(40, 80));
+    QTest::mouseClick(shown.diagram.viewport(), Qt::LeftButton, Qt::NoModifier, onNewCourse);
+    QVERIFY(glyph->isSelected());
+}
+
+void TestMemberGlyph::labelSnapTargetForItsOwnLabel_data()
+{
+    QTest::addColumn<bool>("ownLabel");
+    QTest::addColumn<QPointF>("movedTo");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QPointF>("target");
+
+    // The member runs from (0, 0) to (100, 0).
+    QTest::newRow("10 from the line") << true << QPointF(50, 10) << true << QPointF(50, 0);
+    QTest::newRow("10 from the line, above") << true << QPointF(30, -10) << true << QPointF(30, 0);
+    QTest::newRow("12 from the line") << true << QPointF(50, 12) << false << QPointF();
+    QTest::newRow("past the end") << true << QPointF(130, 5) << true << QPointF(100, 0);
+    QTest::newRow("before the start") << true << QPointF(-20, -8) << true << QPointF(0, 0);
+    QTest::newRow("another member's label") << false << QPointF(50, 5) << false << QPointF();
+}
+
+// While a label is dragged, its member offers it one place on itself to
+// snap to, near its line and within its ends; to no other label.
+void TestMemberGlyph::labelSnapTargetForItsOwnLabel()
+{
+    QFETCH(bool, ownLabel);
+    QFETCH(QPointF, movedTo);
+    QFETCH(bool, offered);
+    QFETCH(QPointF, target);
+
+    ShownDrawing shown;
+    Drawing& drawing = shown.drawing;
+    const MemberPtr member = drawing.member(QPointF(0, 0), QPointF(100, 0));
+    const MemberPtr other = drawing.member(QPointF(0, 50), QPointF(100, 50));
+    const LabelPtr label = drawing.label(ownLabel ? member.get() : other.get());
+    auto* labelGlyph = dynamic_cast<LabelGlyph*>(shown.scene()->getGlyph(label.get()));
+    QVERIFY(labelGlyph);
+    // The middle of the text, moved to where the row says.
+    const Feature moving = labelGlyph->getFeatures().at(1);
+    const QPointF offset = movedTo - moving.getScenePos();
+
+    const QList<Feature> targets = shown.glyphOf(member.get())->getTargetFeatures({moving}, offset);
+    QCOMPARE(targets.size(), offered ? 1 : 0);
+    if (offered) {
+        QCOMPARE(targets.first().getScenePos(), target);
+        QCOMPARE(targets.first().getTag(), Feature::labelSnapTag());
+        QCOMPARE(targets.first().getKind(), int(Feature::Point));
+    }
 }
 
 void TestMemberGlyph::highlightAndSelection_data()

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void mergeNeverBuildsTheKeptPointFromItself();
     void keyboardMenuActsInTheDocumentOfItsView_data();
     void keyboardMenuActsInTheDocumentOfItsView();
+    void menuKeyOpensTheMenuOfWhatTheMouseRestsOn();
     // Adds an entry to the style database: last.
     void entryWithoutBehaviourReportsIt();
 
@@ -354,6 +355,8 @@ void TestContextMenuTool::keyboardMenuActsInTheDocumentOfItsView()
     first.diagram.release(QPointF(100, 80));
     QCOMPARE(Scene::getActiveScene(), first.diagram.scene());
     const int firstSteps = first.drawing.document.getUndoStack().count();
+    // The mouse rests on the element in the view.
+    QTest::mouseMove(m_view->diagram.viewport(), m_view->diagram.at(at));
 
     const ContextMenuChoice menu =
         chooseFromContextMenu(&m_view->diagram.view, at, entry, QContextMenuEvent::Keyboard);
@@ -362,6 +365,25 @@ void TestContextMenuTool::keyboardMenuActsInTheDocumentOfItsView()
     QVERIFY(!m_view->drawing.document.isCommandOpen());
     QCOMPARE(first.drawing.document.getUndoStack().count(), firstSteps);
     QVERIFY(!first.drawing.document.isCommandOpen());
+}
+
+// Qt asks for the keyboard's menu at the view's focus or centre; the menu
+// is the one of what the mouse rests on, and is shown there, as for a right
+// click.
+void TestContextMenuTool::menuKeyOpensTheMenuOfWhatTheMouseRestsOn()
+{
+    Drawing& drawing = m_view->drawing;
+    drawing.member(QPointF(0, 0), QPointF(200, 0));
+    drawing.point(QPointF(100, 100));
+    const QPoint overPoint = m_view->diagram.at(QPointF(100, 100));
+    QTest::mouseMove(m_view->diagram.viewport(), overPoint);
+
+    const ContextMenuChoice menu =
+        chooseFromContextMenu(&m_view->diagram.view, QPointF(100, 0), QString(), QContextMenuEvent::Keyboard);
+    QVERIFY(menu.shown);
+    QVERIFY(menu.accepted);
+    QCOMPARE(menu.entries, QStringList({"Add label", "Delete point"}));
+    QCOMPARE(menu.shownAt, m_view->diagram.viewport()->mapToGlobal(overPoint));
 }
 
 void TestContextMenuTool::entryWithoutBehaviourReportsIt()

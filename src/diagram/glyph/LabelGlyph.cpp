@@ -159,6 +159,17 @@ void LabelGlyph::update()
     placeOcclusion();
 }
 
+void LabelGlyph::detach()
+{
+    // At once, not when the glyph is deleted after the current event: the
+    // member is drawn whole from now on, and the registry keeps no way to a
+    // label that may be freed before this glyph is.
+    ModelObject* previous = Occlusion::isAttachedTo(this) ? getSubject() : nullptr;
+    Occlusion::detach(this);
+    if (previous)
+        repaintGlyphOf(previous);
+}
+
 void LabelGlyph::placeConnector(bool show)
 {
     if (!show) {

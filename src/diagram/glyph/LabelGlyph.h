@@ -44,6 +44,8 @@ public:
 
     void accept(GlyphVisitor* visitor) override;
     void update() override;
+    // The label leaves the scene: it stops hiding any of its member's line.
+    void detach() override;
     // The text item carries the selection (it draws the selection frame).
     void setSelected(bool on) override;
     bool isSelected() const override;

@@ -122,7 +122,9 @@ void LoadGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
             painter->drawLine(shaft);
             painter->drawConvexPolygon(head);
         }
-    } else if (isSelected()) {
+    }
+    // Over the glow, under the arrow itself.
+    if (isSelected()) {
         QPen pen(getSelectionColor(), 8.0);
         pen.setJoinStyle(Qt::MiterJoin);
         painter->setPen(pen);

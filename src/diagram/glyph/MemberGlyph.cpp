@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kavoline {
 
@@ -44,6 +45,9 @@ constexpr double kSelectionWidth = 8.0;
 constexpr double kGlowWidths[] = {18.0, 16.0, 12.0, 8.0, 4.0};
 // How near the line a label's feature must come to be offered a place on it.
 constexpr double kLabelSnapDistance = 10.0;
+// A position picked exactly at an end lies on the band's edge, on one side
+// of it or the other by rounding alone: the ends belong to the band.
+constexpr double kEndTolerance = 1e-6;
 
 bool sameEnds(const std::pair<QPointF, QPointF>& a, QPointF start, QPointF end)
 {
@@ -193,18 +197,15 @@ QRectF MemberGlyph::boundingRect() const
     return QRectF(m_drawnStart, m_drawnEnd).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
-// A band along the drawn line, reaching past both ends as far as to its
-// sides, so that the ends themselves lie inside it and not on its edge.
+// A band along the drawn line that ends where the line ends: beyond an end
+// lies what the end belongs to (a point, or nothing at a parallel's end).
 std::array<QPointF, 4> MemberGlyph::hitBand() const
 {
     const double h = hitThickness() / 2.0;
     const QPointF d = m_drawnEnd - m_drawnStart;
     const double span = length(d);
-    const QPointF along = span > 0.0 ? d * (h / span) : QPointF(h, 0.0);
-    const QPointF side(-along.y(), along.x());
-    const QPointF start = m_drawnStart - along;
-    const QPointF end = m_drawnEnd + along;
-    return {start + side, end + side, end - side, start - side};
+    const QPointF side = span > 0.0 ? QPointF(-d.y(), d.x()) * (h / span) : QPointF(0.0, h);
+    return {m_drawnStart + side, m_drawnEnd + side, m_drawnEnd - side, m_drawnStart - side};
 }
 
 QPainterPath MemberGlyph::shape() const
@@ -214,6 +215,20 @@ QPainterPath MemberGlyph::shape() const
     path.addPolygon(QPolygonF({band[0], band[1], band[2], band[3]}));
     path.closeSubpath();
     return path;
+}
+
+bool MemberGlyph::contains(const QPointF& point) const
+{
+    const QPointF d = m_drawnEnd - m_drawnStart;
+    // A member drawn as a point is left to Qt.
+    if (d.isNull())
+        return Glyph::contains(point);
+    const double span = length(d);
+    const QPointF along = d / span;
+    const QPointF offset = point - m_drawnStart;
+    const double t = QPointF::dotProduct(offset, along);
+    const double side = QPointF::dotProduct(offset, QPointF(-along.y(), along.x()));
+    return t >= -kEndTolerance && t <= span + kEndTolerance && std::abs(side) <= hitThickness() / 2.0;
 }
 
 namespace {
@@ -264,10 +279,10 @@ bool MemberGlyph::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMo
     const std::array<QPointF, 4> band = hitBand();
     const auto [minX, maxX] = std::minmax({band[0].x(), band[1].x(), band[2].x(), band[3].x()});
     const auto [minY, maxY] = std::minmax({band[0].y(), band[1].y(), band[2].y(), band[3].y()});
-    const double from = QPointF::dotProduct(m_drawnStart, along) - h;
+    const double from = QPointF::dotProduct(m_drawnStart, along);
     const double middle = QPointF::dotProduct(m_drawnStart, across);
     return overlap({minX, maxX}, rect.left(), rect.right()) && overlap({minY, maxY}, rect.top(), rect.bottom())
-           && overlap(project(rect, along), from, from + span + 2.0 * h)
+           && overlap(project(rect, along), from - kEndTolerance, from + span + kEndTolerance)
            && overlap(project(rect, across), middle - h, middle + h);
 }
 

@@ -36,6 +36,8 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The band with its edges and ends, which the shape's path may leave out.
+    bool contains(const QPointF& point) const override;
     // The hit shape against a rectangle (what Qt asks for a point picked or
     // a band drawn), answered without building paths.
     bool collidesWithPath(const QPainterPath& path,

@@ -3,6 +3,7 @@
 #include "diagram/FormScene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/GlyphVisitor.h"
+#include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
@@ -10,6 +11,8 @@
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Point.h"
+#include "tools/DeleteTool.h"
 #include "tools/MoveForcePolygonTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void frameMovesAndResizes_data();
     void frameMovesAndResizes();
     void pressAndReleaseRecordNothing();
+    void windowIsNeverDeleted();
     void undoAndTabSwitchInMidDrag();
     void hideAlwaysHides();
     void forceGridTogglesInOneStep();
@@ -257,6 +261,37 @@ void TestForcePolygonGlyph::pressAndReleaseRecordNothing()
     QVERIFY(!current()->isCommandOpen());
     QCOMPARE(forcePolygon()->getPos(), QPointF(500, 50));
     QVERIFY(!moving());
+}
+
+// Without its force polygon a document could never show or edit its force
+// diagram again: neither the frame's menu nor the delete tool removes it.
+void TestForcePolygonGlyph::windowIsNeverDeleted()
+{
+    const QPointF onFrame(650, 52);
+    const QPointF beside(450, 100);
+    const auto point = current()->getFactory().create<Point>();
+    point->setPos(beside);
+    current()->beginCommand(QStringLiteral("Add point"));
+    point->addToDocument();
+    current()->endCommand();
+    const QStringList before = steps();
+    QWidget* viewport = view()->viewport();
+
+    const KavolineTest::ContextMenuChoice menu = KavolineTest::chooseFromContextMenu(view(), onFrame, QString());
+    QVERIFY(!menu.shown);
+    QVERIFY(menu.accepted);
+
+    view()->getFormScene()->pushTool(std::make_shared<DeleteTool>(current()));
+    QTest::mouseMove(viewport, view()->mapFromScene(beside));
+    QVERIFY(view()->getFormScene()->getGlyph(point.get())->hasState(Glyph::Highlighted));
+    QTest::mouseMove(viewport, view()->mapFromScene(onFrame));
+    QVERIFY(!view()->getFormScene()->getGlyph(point.get())->hasState(Glyph::Highlighted));
+    QVERIFY(!glyph()->hasState(Glyph::Highlighted));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, view()->mapFromScene(onFrame));
+
+    QVERIFY(forcePolygon());
+    QVERIFY(glyph());
+    QCOMPARE(steps(), before);
 }
 
 void TestForcePolygonGlyph::undoAndTabSwitchInMidDrag()

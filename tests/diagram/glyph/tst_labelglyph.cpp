@@ -12,6 +12,8 @@
 #include "util/Geometry.h"
 
 #include <QAction>
+#include <QImage>
+#include <QScreen>
 #include <QGraphicsLineItem>
 #include <QTest>
 #include <QTextCursor>
@@ -43,6 +45,22 @@ double visibleLength(Member* member)
     return visible;
 }
 
+// What the window shows now: the pixels painted so far, not a fresh rendering.
+QImage onScreen(const QGraphicsView& view)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return view.screen()->grabWindow(view.winId()).toImage();
+}
+
+// The window pixel that shows a scene position.
+QPoint pixelAt(const QGraphicsView& view, QPointF scenePos)
+{
+    const QPointF device = view.viewportTransform().map(scenePos);
+    const QPoint inViewport(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+    return view.viewport()->mapTo(&view, inViewport);
+}
+
 } // namespace
 
 // How a label is drawn along and beside its subject, hides its member's line
@@ -62,6 +80,8 @@ private Q_SLOTS:
     void hidesTheLineUnderIt_data();
     void hidesTheLineUnderIt();
     void widerTextWidensTheGap();
+    void removedLabelStopsHidingTheLineAtOnce_data();
+    void removedLabelStopsHidingTheLineAtOnce();
     void connectorJoinsTheBoxToItsPlace_data();
     void connectorJoinsTheBoxToItsPlace();
 
@@ -216,6 +236,59 @@ void TestLabelGlyph::widerTextWidensTheGap()
     const double wide = 400.0 - visibleLength(member);
     QVERIFY2(wide > narrow + 20, qPrintable(QStringLiteral("%1 %2").arg(narrow).arg(wide)));
     QCOMPARE(wide, glyph->getTextItem()->textWidth() + 10);
+}
+
+void TestLabelGlyph::removedLabelStopsHidingTheLineAtOnce_data()
+{
+    QTest::addColumn<bool>("byRedo");
+    QTest::newRow("undo of its addition") << false;
+    QTest::newRow("redo of its removal") << true;
+}
+
+// Undo and redo reach the document from the tool bar, a shortcut or the
+// History dock, and no event of the view follows them at once: the line
+// under a removed label shows whole all the same, and nothing keeps a way to
+// the label once it is freed.
+void TestLabelGlyph::removedLabelStopsHidingTheLineAtOnce()
+{
+    QFETCH(bool, byRedo);
+
+    FormDiagram& view = m_diagram->view;
+    view.setSceneRect(-1000, -1000, 2000, 2000);
+    view.centerOn(0, 0);
+    Member* member = m_drawing->member(QPointF(-150, 0), QPointF(150, 0)).get();
+    const QImage whole = onScreen(view);
+
+    LabelPtr label = m_drawing->makeLabel(member);
+    label->setText(QStringLiteral("L"));
+    label->setAttachmentDistance(-10);
+    m_drawing->add(label.get());
+    QCOMPARE(Occlusion::getOcclusions(member).size(), 1);
+    // Beside the text, inside the gap it leaves.
+    const LabelGlyph* glyph = glyphOf(label.get());
+    const QPointF centre = member->pointAt(glyph->getParameter());
+    const QPoint inGap = pixelAt(view, centre + QPointF(glyph->getTextItem()->textWidth() / 2 + 3, 0));
+    QVERIFY(onScreen(view).pixelColor(inGap) != whole.pixelColor(inGap));
+
+    Document& document = m_drawing->document;
+    if (byRedo) {
+        AddLabelTool::removeLabel(label.get());
+        document.undo();
+        QCOMPARE(Occlusion::getOcclusions(member).size(), 1);
+        document.redo();
+    } else {
+        document.undo();
+    }
+    QVERIFY(!label->isAttached());
+    QVERIFY(Occlusion::getOcclusions(member).isEmpty());
+    QCOMPARE(onScreen(view).pixelColor(inGap), whole.pixelColor(inGap));
+
+    // A new step drops what was undone: the label is freed while its glyph
+    // still waits for the next event of the view to be deleted.
+    label.reset();
+    m_drawing->point(QPointF(100, 100));
+    view.viewport()->update();
+    QCOMPARE(onScreen(view).pixelColor(inGap), whole.pixelColor(inGap));
 }
 
 void TestLabelGlyph::connectorJoinsTheBoxToItsPlace_data()

@@ -5,6 +5,7 @@
 #include "diagram/glyph/GlyphVisitor.h"
 #include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/LoadTailItem.h"
+#include "tools/DeleteTool.h"
 
 #include <QGraphicsLineItem>
 #include <QImage>
@@ -38,6 +39,17 @@ public:
 };
 
 const QColor kLoadColor(75, 151, 0);
+const QColor kSelectionColor(149, 179, 247);
+
+int countPixels(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    }
+    return count;
+}
 
 int countLines(const QGraphicsScene* scene)
 {
@@ -89,6 +101,10 @@ private Q_SLOTS:
     void undoDuringTheDragEndsIt();
     void dragLeftByATabSwitchEndsWhereItWasLeft();
     void arrowHeadIsRepaintedWhole();
+    void hitShapeIsTheArrow_data();
+    void hitShapeIsTheArrow();
+    void loadWithoutLengthHasNoHead();
+    void selectedLoadShowsItsSelectionWhileHighlighted();
     void everythingPaintedLiesInTheBoundingRect_data();
     void everythingPaintedLiesInTheBoundingRect();
 };
@@ -302,6 +318,89 @@ void TestLoadGlyph::arrowHeadIsRepaintedWhole()
     QVERIFY2(green > 20, qPrintable(QString::number(green)));
 }
 
+void TestLoadGlyph::hitShapeIsTheArrow_data()
+{
+    QTest::addColumn<QPointF>("vector");
+    QTest::addColumn<QPointF>("click");
+    QTest::addColumn<bool>("picked");
+
+    // The load of (80, 0) at (200, 150): its shaft runs from (120, 150) to
+    // the back of its head at (176, 150), the head 20 wide to its tip at the point.
+    QTest::newRow("on the shaft") << QPointF(80, 0) << QPointF(140, 150) << true;
+    QTest::newRow("beside the shaft") << QPointF(80, 0) << QPointF(140, 156) << false;
+    QTest::newRow("on a wing of the head") << QPointF(80, 0) << QPointF(181, 157) << true;
+    QTest::newRow("behind the tail") << QPointF(80, 0) << QPointF(114, 150) << false;
+    QTest::newRow("slanted, on the shaft") << QPointF(60, -80) << QPointF(170, 190) << true;
+    QTest::newRow("slanted, beside the shaft") << QPointF(60, -80) << QPointF(175, 194) << false;
+    // Nothing but its point is there.
+    QTest::newRow("no length, at its point") << QPointF(0, 0) << QPointF(200, 150) << false;
+}
+
+// What a click picks: the shaft, 8 wide, and the head.
+void TestLoadGlyph::hitShapeIsTheArrow()
+{
+    QFETCH(QPointF, vector);
+    QFETCH(QPointF, click);
+    QFETCH(bool, picked);
+
+    Drawing drawing;
+    const PointPtr point = drawing.point({200, 150});
+    const LoadPtr load = drawing.load(point.get(), vector);
+    ShownDiagram diagram(&drawing.document);
+    QVERIFY(diagram.waitExposed());
+    diagram.press(click);
+    diagram.release(click);
+    QCOMPARE(diagram.scene()->getGlyph(load.get())->isSelected(), picked);
+}
+
+// A load of no length is its tail handle on its point: no shaft, no head.
+void TestLoadGlyph::loadWithoutLengthHasNoHead()
+{
+    Drawing drawing;
+    const PointPtr point = drawing.point({200, 150});
+    const LoadPtr load = drawing.load(point.get(), {0, 0});
+    ShownDiagram diagram(&drawing.document);
+    auto* glyph = static_cast<LoadGlyph*>(diagram.scene()->getGlyph(load.get()));
+    QCOMPARE(glyph->getTail(), QPointF(200, 150));
+    QCOMPARE(glyph->getTailItem()->scenePos(), QPointF(200, 150));
+
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-150, -100);
+    QStyleOptionGraphicsItem option;
+    glyph->paint(&painter, &option, nullptr);
+    painter.end();
+    // At most the dot a shaft's pen leaves where it starts and ends.
+    QVERIFY(countPixels(image, kLoadColor) <= 9);
+}
+
+// A selected load under the delete tool shows that it is selected as well
+// as that the tool points at it.
+void TestLoadGlyph::selectedLoadShowsItsSelectionWhileHighlighted()
+{
+    Drawing drawing;
+    const PointPtr point = drawing.point({200, 150});
+    const LoadPtr load = drawing.load(point.get(), {80, 0});
+    ShownDiagram diagram(&drawing.document);
+    QVERIFY(diagram.waitExposed());
+    Glyph* glyph = diagram.scene()->getGlyph(load.get());
+    const QPointF onShaft(140, 150);
+    QCOMPARE(countPixels(diagram.view.viewport()->grab().toImage(), kSelectionColor), 0);
+
+    diagram.press(onShaft);
+    diagram.release(onShaft);
+    QVERIFY(glyph->isSelected());
+    diagram.scene()->pushTool(std::make_shared<DeleteTool>(&drawing.document));
+    diagram.move(onShaft + QPointF(1, 0));
+    diagram.move(onShaft);
+    QVERIFY(glyph->hasState(Glyph::Highlighted));
+
+    const int selection = countPixels(diagram.view.viewport()->grab().toImage(), kSelectionColor);
+    QVERIFY2(selection > 50, qPrintable(QString::number(selection)));
+}
+
 void TestLoadGlyph::everythingPaintedLiesInTheBoundingRect_data()
 {
     QTest::addColumn<QPointF>("vector");
@@ -313,6 +412,7 @@ void TestLoadGlyph::everythingPaintedLiesInTheBoundingRect_data()
         QTest::addRow("%s, plain", name) << vector << 0;
         QTest::addRow("%s, selected", name) << vector << 1;
         QTest::addRow("%s, highlighted", name) << vector << 2;
+        QTest::addRow("%s, selected and highlighted", name) << vector << 3;
     }
 }
 
@@ -326,9 +426,9 @@ void TestLoadGlyph::everythingPaintedLiesInTheBoundingRect()
     const LoadPtr load = drawing.load(point.get(), vector);
     ShownDiagram diagram(&drawing.document);
     auto* glyph = static_cast<LoadGlyph*>(diagram.scene()->getGlyph(load.get()));
-    if (state == 1)
+    if (state & 1)
         glyph->setSelected(true);
-    if (state == 2)
+    if (state & 2)
         glyph->setState(Glyph::Highlighted, true);
 
     // The glyph alone, as the view paints it, one pixel per unit around the origin.
