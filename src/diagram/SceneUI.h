@@ -32,8 +32,6 @@ public:
     // those toggles are no user's request.
     static bool isSynchronizing();
 
-    QActionGroup* getPaletteGroup() const { return m_paletteGroup; }
-
 private Q_SLOTS:
     void onDocumentActivated(Kavoline::Document* document);
 

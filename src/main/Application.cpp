@@ -7,16 +7,15 @@
 #include "diagram/Scene.h"
 #include "diagram/SceneUI.h"
 #include "diagram/SelectionChangeBatch.h"
-#include "io/XMLReader.h"
-#include "io/XMLWriter.h"
 #include "main/Dialogs.h"
+#include "main/Docks.h"
+#include "main/Files.h"
 #include "main/MainWindow.h"
 #include "main/OverrideCursor.h"
+#include "main/Settings.h"
 #include "model/kavoline/Element.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/NewDocument.h"
-#include "model/qtmodel/QtModelItemAdapter.h"
-#include "model/qtmodel/QtModelTableAdapter.h"
 #include "ui/Action.h"
 #include "ui/ActionProxy.h"
 #include "ui/ActionSet.h"
@@ -25,19 +24,10 @@
 #include "util/Signals.h"
 
 #include <QCoreApplication>
-#include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
-#include <QSettings>
-#include <QTableView>
 #include <QToolBar>
-#include <QUndoView>
 
 #include <algorithm>
 #include <optional>
@@ -53,66 +43,6 @@ int globalAppCount = 0;
 // Untitled numbers handed out in this run; never reset, so none comes twice.
 int g_untitledCount = 0;
 
-const QString g_documentFileFilter = QStringLiteral("Kavoline (*.kvd)");
-const QString g_documentSuffix = QStringLiteral("kvd");
-
-// As the save dialog does it: a name without a suffix gets the documents' one,
-// so that the open dialog's filter shows the file.
-QString withDocumentSuffix(const QString& fileName)
-{
-    if (QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
-        return fileName;
-    return fileName + QLatin1Char('.') + g_documentSuffix;
-}
-
-QTableView* createTableView(QWidget* parent)
-{
-    auto* view = new QTableView(parent);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setAlternatingRowColors(true);
-    view->setSortingEnabled(true);
-    return view;
-}
-
-// A table view makes a selection model for itself and for each header at
-// every setModel and deletes none of them: the replaced ones go here.
-void setViewModel(QTableView* view, QAbstractItemModel* model)
-{
-    view->setModel(model);
-    const QList<QAbstractItemView*> parts = {view, view->horizontalHeader(), view->verticalHeader()};
-    for (QAbstractItemView* part : parts) {
-        for (QItemSelectionModel* selection :
-             part->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const bool inUse = std::any_of(parts.cbegin(), parts.cend(), [selection](const QAbstractItemView* user) {
-                return user->selectionModel() == selection;
-            });
-            if (!inUse)
-                delete selection;
-        }
-    }
-}
-
-// Why the file failed; a write that the system cut short may leave no words.
-QString fileErrorText(const QFileDevice& file, const XMLWriter& writer)
-{
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
-        return file.errorString();
-    return writer.getErrorString().isEmpty() ? XMLWriter::incompleteWriteText() : writer.getErrorString();
-}
-
-// Input that reaches the history view; each may move the undo stack.
-bool isHistoryInput(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 Application::Application()
@@ -121,6 +51,8 @@ Application::Application()
     instance(this);
     Shell::install(this);
     m_dialogs = std::make_unique<Dialogs>();
+    m_settings = std::make_unique<Settings>();
+    m_files = std::make_unique<Files>(*this, *m_settings);
     m_previousErrorHandler = ErrorSink::setHandler([this](const QString& message) { showErrorBox(message); });
 
     // These name the user's settings store.
@@ -141,12 +73,14 @@ Application::Application()
     // Made before any stack joins the group, so Save follows every document.
     KAVOLINE_ASSERT(connect(&m_undoGroup, &QUndoGroup::cleanChanged, this, &Application::onCleanChanged));
 
+    m_docks = std::make_unique<Docks>(m_mainWindow.get(), m_undoGroup, [this] { return allowHistoryInput(); });
+
     registerMainWindowWithUI();
     createActions();
-    readSettings();
-    createDocks();
+    m_settings->read(m_mainWindow.get());
+    m_docks->addItemsAndProperties();
     newDocument();
-    createHistoryDock();
+    m_docks->addHistory();
 
     m_selectionConnection = Signals::instance().selectionChanged.connect([this] { onSelectionChanged(); });
 
@@ -161,7 +95,7 @@ Application::~Application()
 
     // The pages show the documents, so they go first.
     m_mainWindow.reset();
-    m_propertiesModel.reset();
+    m_docks.reset();
 
     // Documents still open are destroyed without being closed: nothing is
     // left to tell about them.
@@ -208,6 +142,11 @@ void Application::showErrorBox(const QString& message)
 void Application::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
     m_dialogs = dialogs ? std::move(dialogs) : std::make_unique<Dialogs>();
+}
+
+QSettings* Application::getSettings() const
+{
+    return m_settings->getStore();
 }
 
 void Application::showStatusMessage(const QString& text, int timeout)
@@ -276,11 +215,11 @@ void Application::setCurrentDocument(Document* document)
     if (document) {
         m_mainWindow->setCurrentDocument(document);
         m_undoGroup.setActiveStack(&document->getUndoStack());
-        updateDockViews();
+        m_docks->showDocument(document);
         document->setActive(true);
     } else {
         // The group loses its active stack when closeDocument takes the stack out.
-        updateDockViews();
+        m_docks->showDocument(nullptr);
     }
     updateWindowTitle();
     Signals::instance().selectionChanged();
@@ -308,22 +247,14 @@ bool Application::close()
     // still be closed while the loop winds down: the work is done once.
     if (m_closed)
         return true;
-    if (!maySaveEveryDocument())
+    if (!m_files->maySaveEveryDocument())
         return false;
     m_closed = true;
-    writeSettings();
-    m_settings.reset();
+    m_settings->writeAndClose(m_mainWindow.get());
     // Not quit(): that closes the visible windows first, and the main
     // window's close would come back here.
     QCoreApplication::exit(0);
     return true;
-}
-
-bool Application::maySaveEveryDocument()
-{
-    // In order, stopping at the first document the user keeps.
-    return std::all_of(m_documents.cbegin(), m_documents.cend(),
-                       [this](Document* document) { return maybeSave(document); });
 }
 
 void Application::onDocumentTitleChanged(Document* document)
@@ -449,67 +380,9 @@ void Application::createUndoRedoActions(QMenu* menu, QToolBar* toolBar)
     }
 }
 
-void Application::readSettings()
-{
-    m_settings = std::make_unique<QSettings>();
-    m_settings->beginGroup(QStringLiteral("MainWindow"));
-    const QPoint pos = m_settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
-    const QSize size = m_settings->value(QStringLiteral("size"), QSize(400, 400)).toSize();
-    m_settings->endGroup();
-    m_defaultFileDir = m_settings->value(QStringLiteral("defaultFileDir"), QString()).toString();
-    m_mainWindow->resize(size);
-    m_mainWindow->move(pos);
-}
-
-void Application::writeSettings()
-{
-    m_settings->beginGroup(QStringLiteral("MainWindow"));
-    m_settings->setValue(QStringLiteral("pos"), m_mainWindow->pos());
-    m_settings->setValue(QStringLiteral("size"), m_mainWindow->size());
-    m_settings->endGroup();
-    m_settings->setValue(QStringLiteral("defaultFileDir"), m_defaultFileDir);
-    m_settings->sync();
-}
-
-void Application::createDocks()
-{
-    m_itemsView = createTableView(m_mainWindow.get());
-    m_propertiesView = createTableView(m_mainWindow.get());
-    const std::pair<QString, QTableView*> docks[] = {{tr("Items"), m_itemsView}, {tr("Properties"), m_propertiesView}};
-    for (const auto& [title, view] : docks) {
-        auto* dock = new QDockWidget(title, m_mainWindow.get());
-        dock->setWidget(view);
-        m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
-    }
-}
-
-void Application::createHistoryDock()
-{
-    auto* dock = new QDockWidget(tr("History"), m_mainWindow.get());
-    m_historyView = new QUndoView(&m_undoGroup, dock);
-    // Seen before the view acts on them: a click or key there moves the stack.
-    m_historyViewport = m_historyView->viewport();
-    m_historyView->installEventFilter(this);
-    m_historyViewport->installEventFilter(this);
-    dock->setWidget(m_historyView);
-    m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
-}
-
 void Application::fillNewDocument(Document* document)
 {
     Kavoline::fillNewDocument(*document);
-}
-
-void Application::updateDockViews()
-{
-    setViewModel(m_itemsView, m_currentDocument ? m_currentDocument->getTableModel() : nullptr);
-    clearPropertiesView();
-}
-
-void Application::clearPropertiesView()
-{
-    setViewModel(m_propertiesView, nullptr);
-    m_propertiesModel.reset();
 }
 
 QList<Element*> Application::getActiveSelection() const
@@ -523,17 +396,22 @@ QList<Element*> Application::getActiveSelection() const
 
 void Application::onSelectionChanged()
 {
-    const QList<Element*> selection = getActiveSelection();
-    clearPropertiesView();
-    if (selection.size() != 1)
-        return;
-    m_propertiesModel = std::make_unique<QtModelItemAdapter>(selection.first());
-    setViewModel(m_propertiesView, m_propertiesModel.get());
+    m_docks->showSelection(getActiveSelection());
 }
 
 bool Application::isDragInProgress()
 {
     return Diagram::isMouseButtonHeld();
+}
+
+bool Application::allowHistoryInput()
+{
+    if (isDragInProgress())
+        return false;
+    // The view moves the stack itself, which must not happen under an open step.
+    if (m_currentDocument)
+        m_currentDocument->abortCommand();
+    return true;
 }
 
 void Application::undo()
@@ -553,33 +431,14 @@ void Application::redo()
     }
 }
 
-bool Application::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool inHistory = watched == m_historyView || watched == m_historyViewport;
-    if (inHistory && isHistoryInput(event)) {
-        if (isDragInProgress())
-            return true;
-        // The view moves the stack itself, which must not happen under an open step.
-        if (m_currentDocument)
-            m_currentDocument->abortCommand();
-    }
-    return Shell::eventFilter(watched, event);
-}
-
 void Application::open()
 {
-    QFile file;
-    if (chooseFileToOpen(file, QString(), g_documentFileFilter))
-        readDocument(file);
+    m_files->open();
 }
 
 bool Application::openFile(const QString& fileName)
 {
-    QFile file;
-    if (!openForReading(file, fileName))
-        return false;
-    readDocument(file);
-    return true;
+    return m_files->openFile(fileName);
 }
 
 QString Application::strippedName(const QString& fullFileName)
@@ -587,174 +446,19 @@ QString Application::strippedName(const QString& fullFileName)
     return QFileInfo(fullFileName).fileName();
 }
 
-bool Application::chooseFileToOpen(QFile& file, const QString& caption, const QString& filter)
-{
-    const QString fileName = m_dialogs->getOpenFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter);
-    if (fileName.isEmpty())
-        return false;
-    return openForReading(file, fileName);
-}
-
-bool Application::openForReading(QFile& file, const QString& fileName)
-{
-    file.setFileName(fileName);
-    m_defaultFileDir = QFileInfo(file).path();
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return true;
-    showError(tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
-    return false;
-}
-
-void Application::readDocument(QFile& file)
-{
-    const QFileInfo fileInfo(file);
-    if (Document* alreadyOpen = findDocument(fileInfo)) {
-        setCurrentDocument(alreadyOpen);
-        return;
-    }
-    Document* current = m_currentDocument;
-    const bool fillCurrent = current && current->isEmpty() && current->isClean() && !current->hasFileName();
-    Document* document = fillCurrent ? current : createDocument();
-    bool read = false;
-    {
-        OverrideCursor wait(Qt::WaitCursor);
-        XMLReader reader;
-        read = reader.read(&file, document);
-    }
-    file.close();
-    if (!read) {
-        if (!fillCurrent)
-            closeDocument(document);
-        return;
-    }
-    document->setFileName(fileInfo);
-    if (fillCurrent)
-        updateWindowTitle();
-    else
-        m_mainWindow->addDocument(document);
-    // Loading is no step to undo.
-    document->clearUndoStack();
-    showStatusMessage(tr("File loaded"), 2000);
-}
-
-Document* Application::findDocument(const QFileInfo& fileInfo) const
-{
-    for (Document* document : m_documents) {
-        if (document->hasFileName() && document->getFileName() == fileInfo)
-            return document;
-    }
-    return nullptr;
-}
-
 bool Application::save()
 {
-    return saveDocument(m_currentDocument);
+    return m_files->save(m_currentDocument);
 }
 
 bool Application::saveAs()
 {
-    return saveDocumentAs(m_currentDocument);
-}
-
-bool Application::saveDocument(Document* document)
-{
-    if (!document || isDragInProgress())
-        return false;
-    if (!document->hasFileName())
-        return saveDocumentAs(document);
-    return writeDocument(document, document->getFileName().filePath());
-}
-
-bool Application::saveDocumentAs(Document* document)
-{
-    if (!document || isDragInProgress())
-        return false;
-    const QString fileName = chooseFileToSave(QString(), g_documentFileFilter);
-    if (fileName.isEmpty())
-        return false;
-    // Two tabs of one file would each overwrite what the other saved.
-    const Document* holder = findDocument(QFileInfo(fileName));
-    if (holder && holder != document) {
-        showError(tr("Cannot write file %1:\n%2.").arg(fileName, tr("another open document holds this file")));
-        return false;
-    }
-    return writeDocument(document, fileName);
-}
-
-QString Application::chooseFileToSave(const QString& caption, const QString& filter)
-{
-    const QString chosen =
-        m_dialogs->getSaveFileName(m_mainWindow.get(), caption, m_defaultFileDir, filter, g_documentSuffix);
-    if (chosen.isEmpty())
-        return QString();
-    const QString fileName = withDocumentSuffix(chosen);
-    m_defaultFileDir = QFileInfo(fileName).path();
-    return fileName;
-}
-
-bool Application::writeDocument(Document* document, const QString& fileName)
-{
-    // A preview shown under the cursor is no part of the drawing.
-    if (document->isPreviewOpen())
-        document->abortCommand();
-    // What an open step implies is settled before the writer reads it, so
-    // that nothing changes, and nothing is recorded, while it is written.
-    document->settleOpenStep();
-
-    const QString reason = writeDocumentFile(document, fileName);
-    if (!reason.isEmpty()) {
-        showError(tr("Cannot write file %1:\n%2.").arg(fileName, reason));
-        return false;
-    }
-
-    document->setFileName(QFileInfo(fileName));
-    updateWindowTitle();
-    // What the open step did is in the file.
-    document->endCommand();
-    document->setClean();
-    showStatusMessage(tr("File saved"), 2000);
-    return true;
-}
-
-QString Application::writeDocumentFile(Document* document, const QString& fileName)
-{
-    // Written beside the file and put in its place only once complete, so a
-    // failure leaves the old file as it was. Where the folder takes no new
-    // file but the file itself may be written, it is written in place.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return file.errorString();
-    QString reason;
-    {
-        OverrideCursor wait(Qt::WaitCursor);
-        XMLWriter writer;
-        // The writer counts every write; what the file still buffers is
-        // flushed here, because the commit does not tell of a failed flush:
-        // a full disk would otherwise pass for a save.
-        if (!writer.write(&file, document))
-            reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.getErrorString();
-        else if (!file.flush() || file.error() != QFileDevice::NoError)
-            reason = fileErrorText(file, writer);
-        else if (!file.commit())
-            reason = fileErrorText(file, writer);
-    }
-    if (!reason.isEmpty())
-        file.cancelWriting();
-    return reason;
+    return m_files->saveAs(m_currentDocument);
 }
 
 bool Application::maybeSave(Document* document)
 {
-    KAVOLINE_ASSERT(document);
-    if (document->isClean())
-        return true;
-    const QMessageBox::StandardButton answer = m_dialogs->askToSave(
-        m_mainWindow.get(), tr("Kavoline"),
-        tr("The document '%1' has been modified.\nDo you want to save your changes?").arg(document->getTitle()));
-    if (answer == QMessageBox::Save)
-        return saveDocument(document);
-    return answer == QMessageBox::Discard;
+    return m_files->maybeSave(document);
 }
 
 void Application::about()

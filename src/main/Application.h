@@ -12,23 +12,20 @@
 
 #include <memory>
 
-class QFile;
-class QFileInfo;
 class QMessageBox;
 class QSettings;
 class QMenu;
-class QTableView;
 class QToolBar;
-class QUndoView;
-class QWidget;
 
 namespace Kavoline {
 
 class Dialogs;
+class Docks;
 class Document;
 class Element;
+class Files;
 class MainWindow;
-class QtModelItemAdapter;
+class Settings;
 
 // The one application object: it owns the main window, the undo group, the
 // settings and the open documents, and says which document is current.
@@ -53,13 +50,14 @@ public:
 
     // The dialogs and boxes put to the user; null puts the toolkit's own back.
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
+    Dialogs& getDialogs() const { return *m_dialogs; }
 
     // A timeout of 0 keeps the message until the next one.
     void showStatusMessage(const QString& text, int timeout);
 
     Document* getCurrentDocument() const override { return m_currentDocument; }
     // Null once the application has closed.
-    QSettings* getSettings() const override { return m_settings.get(); }
+    QSettings* getSettings() const override;
     MainWindow* getMainWindow() const { return m_mainWindow.get(); }
     QUndoGroup& getUndoGroup() { return m_undoGroup; }
     QList<Document*> getDocuments() const { return m_documents; }
@@ -82,8 +80,6 @@ public:
     // Asks whether to save the document's unsaved changes and saves it if
     // so; false when the user cancels or the save fails.
     bool maybeSave(Document* document);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public Q_SLOTS:
     void newDocument();
@@ -110,48 +106,24 @@ private:
     void registerMainWindowWithUI();
     void createActions();
     void createUndoRedoActions(QMenu* menu, QToolBar* toolBar);
-    void readSettings();
-    void writeSettings();
-    void createDocks();
-    void createHistoryDock();
     void fillNewDocument(Document* document);
-    void updateDockViews();
-    void clearPropertiesView();
     void onSelectionChanged();
     void showErrorBox(const QString& message);
 
-    bool chooseFileToOpen(QFile& file, const QString& caption, const QString& filter);
-    // The chosen name; empty when the dialog was cancelled.
-    QString chooseFileToSave(const QString& caption, const QString& filter);
-    bool openForReading(QFile& file, const QString& fileName);
-    void readDocument(QFile& file);
-    bool saveDocument(Document* document);
-    bool saveDocumentAs(Document* document);
-    // Replaces the file with the document, or leaves both as they were.
-    bool writeDocument(Document* document, const QString& fileName);
-    // Why the file could not be written completely; empty once it was.
-    static QString writeDocumentFile(Document* document, const QString& fileName);
-    Document* findDocument(const QFileInfo& fileInfo) const;
-    // maybeSave for every open document; false at the first the user keeps.
-    bool maySaveEveryDocument();
     // While a drag in a diagram owns the open step, the history must stay as it is.
     static bool isDragInProgress();
+    // Before a click or key in "History" moves the stack: false keeps it where it is.
+    bool allowHistoryInput();
 
     Document* m_currentDocument = nullptr;
     QUndoGroup m_undoGroup;
     std::unique_ptr<MainWindow> m_mainWindow;
     // Owned: deleted by closeDocument, or by the destructor while still open.
     QList<Document*> m_documents;
-    QString m_defaultFileDir;
-    std::unique_ptr<QSettings> m_settings;
-    // Owned by the main window through their docks.
-    QTableView* m_itemsView = nullptr;
-    QTableView* m_propertiesView = nullptr;
-    QUndoView* m_historyView = nullptr;
-    QWidget* m_historyViewport = nullptr;
-    // What "Properties" shows; it belongs to the application.
-    std::unique_ptr<QtModelItemAdapter> m_propertiesModel;
     std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Files> m_files;
+    std::unique_ptr<Docks> m_docks;
 
     ErrorSink::Handler m_previousErrorHandler;
     boost::signals2::scoped_connection m_selectionConnection;

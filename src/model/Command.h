@@ -96,8 +96,6 @@ public:
     void doRedo() override;
 
     const Symbol& getPropertyName() const { return m_propertyName; }
-    const QVariant& getOldValue() const { return m_oldValue; }
-    const QVariant& getNewValue() const { return m_newValue; }
 
 private:
     struct CoupledValue

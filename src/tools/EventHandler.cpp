@@ -88,7 +88,7 @@ void EventHandler::dispatch(QEvent* event)
         break;
     default:
         // Only the scenes feed the chain, and they pass on nothing else.
-        KAVOLINE_ASSERT(false);
+        KAVOLINE_UNREACHABLE("an event the scenes never pass on");
     }
 }
 

@@ -50,12 +50,8 @@ public:
 
     // The scene whose glyphs show the extension look; the one left loses it.
     void setPreviewScene(Scene* scene);
-    Scene* getPreviewScene() const { return m_previewScene; }
     static void showExtensions(Scene* scene, bool on);
     static void showExtension(Glyph* glyph, bool on);
-
-    // The member whose bound the open preview dropped, or null.
-    Member* getPreviewedMember() const { return m_linear.get(); }
 
     // A context behaviour and its enabler; the element must be a member.
     static void extendBehavior(Element* element, Scene* scene, const QPointF& pos);

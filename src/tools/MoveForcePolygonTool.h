@@ -25,7 +25,6 @@ public:
     ~MoveForcePolygonTool() override;
 
     void start(ForcePolygon* forcePolygon, const QPointF& pressPos);
-    Mode getMode() const { return m_mode; }
 
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;

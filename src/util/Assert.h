@@ -11,3 +11,6 @@ namespace Kavoline {
 // result must hold (connections among them) can be asserted directly.
 #define KAVOLINE_ASSERT(expression)                                                                                    \
     ((expression) ? static_cast<void>(0) : ::Kavoline::assertionFailed(#expression, __FILE__, __LINE__))
+
+// A place the program never reaches while its invariants hold; the text says which.
+#define KAVOLINE_UNREACHABLE(what) ::Kavoline::assertionFailed(what, __FILE__, __LINE__)

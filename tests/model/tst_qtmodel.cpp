@@ -584,8 +584,8 @@ void TestQtModel::cellLimitsStopTheProgram()
     KAVOLINE_EXPECT_ASSERTION(ModelCellID(nullptr, ModelCellID::TypeAspect), "object");
     KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 0xFF, ModelCellID::TypeAspect), "propertyIndex < 0xFF");
     KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(0xFF)), "intAspect < 0xFF");
-    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(7)).data(), "false");
-    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 1, ModelCellID::Aspect(7)).data(), "false");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), ModelCellID::Aspect(7)).data(), "a cell shows a type, a name or a value");
+    KAVOLINE_EXPECT_ASSERTION(ModelCellID(probe.get(), 1, ModelCellID::Aspect(7)).data(), "a cell shows a type, a name or a value");
 }
 
 QTEST_MAIN(TestQtModel)

@@ -130,10 +130,14 @@ void TestUnits::valuesOutsideTheEnumerationAreProgrammingErrors()
 {
     const auto pastTheLast = static_cast<Units::Type>(8);
     const auto negative = static_cast<Units::Type>(-1);
-    KAVOLINE_EXPECT_ASSERTION(Units::measurementClassForUnit(pastTheLast), "false");
-    KAVOLINE_EXPECT_ASSERTION(Units::measurementClassForUnit(negative), "false");
-    KAVOLINE_EXPECT_ASSERTION(Units::factorToBaseUnit(pastTheLast), "false");
-    KAVOLINE_EXPECT_ASSERTION(Units::abbreviation(negative), "false");
+    KAVOLINE_EXPECT_ASSERTION(Units::measurementClassForUnit(pastTheLast),
+                              "unit >= Units::Feet && unit <= Units::Pounds");
+    KAVOLINE_EXPECT_ASSERTION(Units::measurementClassForUnit(negative),
+                              "unit >= Units::Feet && unit <= Units::Pounds");
+    KAVOLINE_EXPECT_ASSERTION(Units::factorToBaseUnit(pastTheLast),
+                              "unit >= Units::Feet && unit <= Units::Pounds");
+    KAVOLINE_EXPECT_ASSERTION(Units::abbreviation(negative),
+                              "unit >= Units::Feet && unit <= Units::Pounds");
     KAVOLINE_EXPECT_ASSERTION(Units::conversionFactor(Units::Feet, Units::Kips),
                               "Units::measurementClassForUnit(from) == Units::measurementClassForUnit(to)");
 }

@@ -9,6 +9,7 @@
 #include "tools/AddPointTool.h"
 #include "ui/Action.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace Kavoline;
@@ -315,8 +316,15 @@ void TestAddMemberTool::closingTheViewWithASnapShownOnARemovedPoint()
     view->shown.press(QPointF(50, 50));
     view->shown.moveSlowly(QPointF(50, 50), QPointF(80, 50));
     view->shown.moveSlowly(QPointF(80, 50), QPointF(53, 51));
+    const QList<Point*> points = view->document().getObjectsOfType<Point>();
+    QCOMPARE(points.size(), 2);
+    QCOMPARE(points.at(0)->getPos(), points.at(1)->getPos());
     view->document().abortCommand();
+    QCOMPARE(view->countOf("point"), 0);
+    QVERIFY(!view->document().isCommandOpen());
+    const QPointer<QGraphicsScene> scene = view->shown.scene();
     view.reset();
+    QVERIFY(scene.isNull());
 }
 
 QTEST_MAIN(TestAddMemberTool)

@@ -213,7 +213,7 @@ void TestEventHandler::unknownEventTypeStops()
     Recorder recorder;
     QEvent paint(QEvent::Paint);
     paint.setAccepted(false);
-    KAVOLINE_EXPECT_ASSERTION(recorder.handleEvent(&paint), "false");
+    KAVOLINE_EXPECT_ASSERTION(recorder.handleEvent(&paint), "an event the scenes never pass on");
 }
 
 QTEST_MAIN(TestEventHandler)

@@ -36,8 +36,7 @@ constexpr UnitInfo g_units[] = {
 
 const UnitInfo& unitInfo(Units::Type unit)
 {
-    if (unit < Units::Feet || unit > Units::Pounds)
-        KAVOLINE_ASSERT(false);
+    KAVOLINE_ASSERT(unit >= Units::Feet && unit <= Units::Pounds);
     return g_units[unit];
 }
 

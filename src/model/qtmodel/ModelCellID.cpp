@@ -91,7 +91,7 @@ QVariant ModelCellID::data() const
         case ValueAspect:
             return QString();
         }
-        KAVOLINE_ASSERT(false);
+        KAVOLINE_UNREACHABLE("a cell shows a type, a name or a value");
     }
     const QMetaProperty property = getProperty();
     switch (aspect) {
@@ -102,8 +102,7 @@ QVariant ModelCellID::data() const
     case ValueAspect:
         return property.read(object);
     }
-    KAVOLINE_ASSERT(false);
-    return QVariant();
+    KAVOLINE_UNREACHABLE("a cell shows a type, a name or a value");
 }
 
 } // namespace Kavoline
