@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,72 +60,87 @@ QTemporaryDir& folder()
     return dir;
 }
 
+// The file of a drawing that `draw` makes in a new document, written once per name.
+QString fileOf(const QString& name, const std::function<void(KavolineDocument&)>& draw)
+{
+    static std::map<QString, QString> files;
+    const auto known = files.find(name);
+    if (known != files.end())
+        return known->second;
+    KavolineDocument document;
+    document.initialize();
+    draw(document);
+    const QString fileName = folder().filePath(name);
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly | QIODevice::Text);
+    XMLWriter writer;
+    writer.write(&file, &document);
+    files.emplace(name, fileName);
+    return fileName;
+}
+
 // A structure of N elements: points in rows, members between them, loads on
 // some points and labels on some members, and the window and grids of a new
 // document.
 QString drawingFile(int elements)
 {
-    static std::map<int, QString> files;
-    const auto known = files.find(elements);
-    if (known != files.end())
-        return known->second;
-
-    KavolineDocument document;
-    document.initialize();
-    Factory& factory = document.getFactory();
-    document.beginCommand(QStringLiteral("Draw"));
-    const auto forcePolygon = factory.create<ForcePolygon>();
-    forcePolygon->addToDocument();
-    for (SceneType::Enum type : {SceneType::Form, SceneType::Force}) {
-        const auto grid = factory.create<Grid>();
-        grid->writeSceneType(type);
-        grid->addToDocument();
-    }
-    PointPtr previous;
-    MemberPtr lastMember;
-    for (int i = 0; i < elements; ++i) {
-        switch (i % 5) {
-        case 0:
-        case 1: {
-            const PointPtr point = factory.create<Point>();
-            point->writePos(QPointF(std::fmod(i * 7.3, 3000.0), std::floor(i / 400.0) * 15.0));
-            point->addToDocument();
-            if (i % 5 == 1 && previous) {
-                lastMember = factory.create<Member>();
-                lastMember->writeStart(previous.get());
-                lastMember->writeEnd(point.get());
+    return fileOf(QStringLiteral("drawing%1.kvd").arg(elements), [elements](KavolineDocument& document) {
+        Factory& factory = document.getFactory();
+        document.beginCommand(QStringLiteral("Draw"));
+        const auto forcePolygon = factory.create<ForcePolygon>();
+        forcePolygon->addToDocument();
+        for (SceneType::Enum type : {SceneType::Form, SceneType::Force}) {
+            const auto grid = factory.create<Grid>();
+            grid->writeSceneType(type);
+            grid->addToDocument();
+        }
+        PointPtr previous;
+        MemberPtr lastMember;
+        for (int i = 0; i < elements; ++i) {
+            switch (i % 5) {
+            case 0:
+            case 1: {
+                const PointPtr point = factory.create<Point>();
+                point->writePos(QPointF(std::fmod(i * 7.3, 3000.0), std::floor(i / 400.0) * 15.0));
+                point->addToDocument();
+                if (i % 5 == 1 && previous) {
+                    lastMember = factory.create<Member>();
+                    lastMember->writeStart(previous.get());
+                    lastMember->writeEnd(point.get());
+                }
+                previous = point;
+                break;
             }
-            previous = point;
-            break;
+            case 2:
+                lastMember->addToDocument();
+                break;
+            case 3: {
+                const LoadPtr load = factory.create<Load>();
+                load->writePoint(previous.get());
+                load->writeVector(QPointF(0, 30));
+                load->addToDocument();
+                break;
+            }
+            case 4: {
+                const LabelPtr label = factory.create<Label>();
+                label->writeSubject(lastMember.get());
+                label->writeText(QStringLiteral("S%1").arg(i));
+                label->addToDocument();
+                break;
+            }
+            }
         }
-        case 2:
-            lastMember->addToDocument();
-            break;
-        case 3: {
-            const LoadPtr load = factory.create<Load>();
-            load->writePoint(previous.get());
-            load->writeVector(QPointF(0, 30));
-            load->addToDocument();
-            break;
-        }
-        case 4: {
-            const LabelPtr label = factory.create<Label>();
-            label->writeSubject(lastMember.get());
-            label->writeText(QStringLiteral("S%1").arg(i));
-            label->addToDocument();
-            break;
-        }
-        }
-    }
-    document.endCommand();
+        document.endCommand();
+    });
+}
 
-    const QString fileName = folder().filePath(QStringLiteral("drawing%1.kvd").arg(elements));
-    QFile file(fileName);
-    file.open(QIODevice::WriteOnly | QIODevice::Text);
-    XMLWriter writer;
-    writer.write(&file, &document);
-    files.emplace(elements, fileName);
-    return fileName;
+// A structure of N points and N members, each point the end of one member
+// and the start of the next.
+QString structureFile(int points)
+{
+    return fileOf(QStringLiteral("structure%1.kvd").arg(points), [points](KavolineDocument& document) {
+        KavolineBench::fillStructure(document, 2 * points);
+    });
 }
 
 void closeAll()
@@ -137,26 +153,6 @@ FormScene* currentScene()
 {
     auto* tabs = static_cast<QTabWidget*>(g_application->getMainWindow()->centralWidget());
     return static_cast<DocumentWidget*>(tabs->currentWidget())->getFormDiagram()->getFormScene();
-}
-
-// A structure of N points and N members, each point the end of one member
-// and the start of the next.
-QString structureFile(int points)
-{
-    static std::map<int, QString> files;
-    const auto known = files.find(points);
-    if (known != files.end())
-        return known->second;
-    KavolineDocument document;
-    document.initialize();
-    KavolineBench::fillStructure(document, 2 * points);
-    const QString fileName = folder().filePath(QStringLiteral("structure%1.kvd").arg(points));
-    QFile file(fileName);
-    file.open(QIODevice::WriteOnly | QIODevice::Text);
-    XMLWriter writer;
-    writer.write(&file, &document);
-    files.emplace(points, fileName);
-    return fileName;
 }
 
 // Two open documents read from the file, the second current, their views
