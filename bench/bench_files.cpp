@@ -4,7 +4,10 @@
 // changing the selection must not pass over all their objects. What Qt
 // itself takes in a tab switch is measured apart: the scenes of the views
 // shown and hidden are activated and deactivated, and Qt tells every
-// top-level item of them.
+// top-level item of them. BM_SwitchTabs also switches a bare tab widget
+// between two bare views of as many ellipses and lines in the same run and
+// reports the program's time as a multiple of it ("x_bare_qt").
+#include "common/BenchDrawing.h"
 #include "config/DB.h"
 #include "config/Resources.h"
 #include "diagram/Diagram.h"
@@ -26,16 +29,24 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace Kavoline;
 
@@ -49,72 +60,87 @@ QTemporaryDir& folder()
     return dir;
 }
 
+// The file of a drawing that `draw` makes in a new document, written once per name.
+QString fileOf(const QString& name, const std::function<void(KavolineDocument&)>& draw)
+{
+    static std::map<QString, QString> files;
+    const auto known = files.find(name);
+    if (known != files.end())
+        return known->second;
+    KavolineDocument document;
+    document.initialize();
+    draw(document);
+    const QString fileName = folder().filePath(name);
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly | QIODevice::Text);
+    XMLWriter writer;
+    writer.write(&file, &document);
+    files.emplace(name, fileName);
+    return fileName;
+}
+
 // A structure of N elements: points in rows, members between them, loads on
 // some points and labels on some members, and the window and grids of a new
 // document.
 QString drawingFile(int elements)
 {
-    static std::map<int, QString> files;
-    const auto known = files.find(elements);
-    if (known != files.end())
-        return known->second;
-
-    KavolineDocument document;
-    document.initialize();
-    Factory& factory = document.getFactory();
-    document.beginCommand(QStringLiteral("Draw"));
-    const auto forcePolygon = factory.create<ForcePolygon>();
-    forcePolygon->addToDocument();
-    for (SceneType::Enum type : {SceneType::Form, SceneType::Force}) {
-        const auto grid = factory.create<Grid>();
-        grid->writeSceneType(type);
-        grid->addToDocument();
-    }
-    PointPtr previous;
-    MemberPtr lastMember;
-    for (int i = 0; i < elements; ++i) {
-        switch (i % 5) {
-        case 0:
-        case 1: {
-            const PointPtr point = factory.create<Point>();
-            point->writePos(QPointF(std::fmod(i * 7.3, 3000.0), std::floor(i / 400.0) * 15.0));
-            point->addToDocument();
-            if (i % 5 == 1 && previous) {
-                lastMember = factory.create<Member>();
-                lastMember->writeStart(previous.get());
-                lastMember->writeEnd(point.get());
+    return fileOf(QStringLiteral("drawing%1.kvd").arg(elements), [elements](KavolineDocument& document) {
+        Factory& factory = document.getFactory();
+        document.beginCommand(QStringLiteral("Draw"));
+        const auto forcePolygon = factory.create<ForcePolygon>();
+        forcePolygon->addToDocument();
+        for (SceneType::Enum type : {SceneType::Form, SceneType::Force}) {
+            const auto grid = factory.create<Grid>();
+            grid->writeSceneType(type);
+            grid->addToDocument();
+        }
+        PointPtr previous;
+        MemberPtr lastMember;
+        for (int i = 0; i < elements; ++i) {
+            switch (i % 5) {
+            case 0:
+            case 1: {
+                const PointPtr point = factory.create<Point>();
+                point->writePos(QPointF(std::fmod(i * 7.3, 3000.0), std::floor(i / 400.0) * 15.0));
+                point->addToDocument();
+                if (i % 5 == 1 && previous) {
+                    lastMember = factory.create<Member>();
+                    lastMember->writeStart(previous.get());
+                    lastMember->writeEnd(point.get());
+                }
+                previous = point;
+                break;
             }
-            previous = point;
-            break;
+            case 2:
+                lastMember->addToDocument();
+                break;
+            case 3: {
+                const LoadPtr load = factory.create<Load>();
+                load->writePoint(previous.get());
+                load->writeVector(QPointF(0, 30));
+                load->addToDocument();
+                break;
+            }
+            case 4: {
+                const LabelPtr label = factory.create<Label>();
+                label->writeSubject(lastMember.get());
+                label->writeText(QStringLiteral("S%1").arg(i));
+                label->addToDocument();
+                break;
+            }
+            }
         }
-        case 2:
-            lastMember->addToDocument();
-            break;
-        case 3: {
-            const LoadPtr load = factory.create<Load>();
-            load->writePoint(previous.get());
-            load->writeVector(QPointF(0, 30));
-            load->addToDocument();
-            break;
-        }
-        case 4: {
-            const LabelPtr label = factory.create<Label>();
-            label->writeSubject(lastMember.get());
-            label->writeText(QStringLiteral("S%1").arg(i));
-            label->addToDocument();
-            break;
-        }
-        }
-    }
-    document.endCommand();
+        document.endCommand();
+    });
+}
 
-    const QString fileName = folder().filePath(QStringLiteral("drawing%1.kvd").arg(elements));
-    QFile file(fileName);
-    file.open(QIODevice::WriteOnly | QIODevice::Text);
-    XMLWriter writer;
-    writer.write(&file, &document);
-    files.emplace(elements, fileName);
-    return fileName;
+// A structure of N points and N members, each point the end of one member
+// and the start of the next.
+QString structureFile(int points)
+{
+    return fileOf(QStringLiteral("structure%1.kvd").arg(points), [points](KavolineDocument& document) {
+        KavolineBench::fillStructure(document, 2 * points);
+    });
 }
 
 void closeAll()
@@ -129,13 +155,12 @@ FormScene* currentScene()
     return static_cast<DocumentWidget*>(tabs->currentWidget())->getFormDiagram()->getFormScene();
 }
 
-// Two open documents of N elements each, the second current, their views
+// Two open documents read from the file, the second current, their views
 // settled as the user would see them.
-QList<Document*> openTwoDrawings(int elements)
+QList<Document*> openTwoDrawings(const QString& first)
 {
     closeAll();
-    const QString first = drawingFile(elements);
-    const QString second = folder().filePath(QStringLiteral("second%1.kvd").arg(elements));
+    const QString second = folder().filePath(QStringLiteral("second-") + QFileInfo(first).fileName());
     QFile::remove(second);
     QFile::copy(first, second);
     g_application->openFile(first);
@@ -176,15 +201,72 @@ void BM_SaveDocument(benchmark::State& state)
     closeAll();
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The bare twin of a document's tab: a view of a scene holding an ellipse
+// for each point and a line for each member, where the document has them.
+QGraphicsView* bareView(Document* document)
+{
+    auto* scene = new QGraphicsScene;
+    for (Point* point : document->getObjectsOfType<Point>())
+        scene->addEllipse(QRectF(point->getPos() - QPointF(3, 3), QSizeF(6, 6)));
+    for (Member* member : document->getObjectsOfType<Member>())
+        scene->addLine(QLineF(member->getStartPos(), member->getEndPos()));
+    auto* view = new QGraphicsView(scene);
+    scene->setParent(view);
+    return view;
+}
+
+// Seconds per switch, the median of some rounds, of a bare tab widget of the
+// main window's size switching between the bare twins of the documents. It
+// is made the active window while it is measured, as the main window is
+// while the program's switches are.
+double bareSwitchSeconds(const QList<Document*>& documents, int rounds)
+{
+    MainWindow* mainWindow = g_application->getMainWindow();
+    QTabWidget tabs;
+    tabs.setTabsClosable(true);
+    for (Document* document : documents)
+        tabs.addTab(bareView(document), document->getTitle());
+    tabs.resize(mainWindow->centralWidget()->size());
+    tabs.show();
+    QApplication::setActiveWindow(&tabs);
+    QCoreApplication::processEvents();
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        tabs.setCurrentIndex(0);
+        tabs.setCurrentIndex(1);
+        seconds.push_back(timer.nsecsElapsed() / 2e9);
+    }
+    tabs.hide();
+    QApplication::setActiveWindow(mainWindow);
+    QCoreApplication::processEvents();
+    return median(seconds);
+}
+
+// Between two documents of N points and N members.
 void BM_SwitchTabs(benchmark::State& state)
 {
-    const int elements = static_cast<int>(state.range(0));
-    const QList<Document*> documents = openTwoDrawings(elements);
+    const int points = static_cast<int>(state.range(0));
+    const QList<Document*> documents = openTwoDrawings(structureFile(points));
+    QApplication::setActiveWindow(g_application->getMainWindow());
+    QCoreApplication::processEvents();
+    std::vector<double> seconds;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         g_application->setCurrentDocument(documents.at(0));
         g_application->setCurrentDocument(documents.at(1));
+        seconds.push_back(timer.nsecsElapsed() / 2e9);
     }
-    state.SetComplexityN(elements);
+    state.SetComplexityN(points);
+    state.counters["x_bare_qt"] = median(seconds) / bareSwitchSeconds(documents, std::max<int>(3, seconds.size()));
     closeAll();
 }
 
@@ -194,7 +276,7 @@ void BM_SwitchTabs(benchmark::State& state)
 void BM_SwitchSceneActivationAlone(benchmark::State& state)
 {
     const int elements = static_cast<int>(state.range(0));
-    const QList<Document*> documents = openTwoDrawings(elements);
+    const QList<Document*> documents = openTwoDrawings(drawingFile(elements));
     FormScene* secondScene = currentScene();
     g_application->setCurrentDocument(documents.at(0));
     FormScene* firstScene = currentScene();

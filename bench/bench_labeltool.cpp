@@ -2,8 +2,8 @@
 // move looks for a labelable glyph under the cursor and, in an enclosed cell,
 // for the face there and its region, and shows the face. While the drawing
 // does not change, a move must stay well within a frame (16 ms) at 10k
-// members. Besides the face graph kept between changes, finding the region
-// of the face under the cursor looks at every object of the document.
+// members. The face graph is kept between changes and the regions are filed
+// by their points, so a move should not grow with the drawing.
 #include "common/QuietStdout.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"

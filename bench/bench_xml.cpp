@@ -2,7 +2,9 @@
 // and reading should cost a small multiple of what the XML parser alone
 // takes to walk the same bytes: BM_ReadDocument reports that multiple as
 // "x_bare_pass" (aim: 3 or less), and the heap a read document keeps per
-// object as "bytes_per_object" (aim: 1 KB or less).
+// object as "bytes_per_object" (aim: 1 KB or less). Both sides of the
+// multiple are the medians of the processor time the thread took: on a
+// shared machine the time on the clock grows with whatever else runs.
 #include "common/BenchDrawing.h"
 #include "io/XMLReader.h"
 #include "io/XMLWriter.h"
@@ -14,9 +16,11 @@
 
 #include <malloc.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace Kavoline;
 using namespace KavolineBench;
@@ -62,17 +66,30 @@ void bareTokenPass(const QByteArray& bytes)
         benchmark::DoNotOptimize(reader.readNext());
 }
 
-// The fastest of a few bare passes, in seconds.
+// The processor time this thread has taken, in seconds.
+double threadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The median of a few bare passes, in seconds.
 double bareTokenPassSeconds(const QByteArray& bytes)
 {
-    double best = 1e300;
+    std::vector<double> seconds;
     for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         bareTokenPass(bytes);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
+        seconds.push_back(threadSeconds() - start);
     }
-    return best;
+    return median(seconds);
 }
 
 // Takes what it is given and keeps nothing, as a file does from the
@@ -110,7 +127,7 @@ size_t heapInUse()
 void readDocument(benchmark::State& state, Drawing drawing)
 {
     const QByteArray& bytes = fileOf(static_cast<int>(state.range(0)), drawing);
-    double readSeconds = 1e300;
+    std::vector<double> readSeconds;
     double bytesPerObject = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -122,11 +139,10 @@ void readDocument(benchmark::State& state, Drawing drawing)
         XMLReader reader;
         state.ResumeTiming();
 
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (!reader.read(&buffer, document.get()))
             state.SkipWithError("the file was refused");
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        readSeconds = std::min(readSeconds, elapsed.count());
+        readSeconds.push_back(threadSeconds() - start);
 
         state.PauseTiming();
         // What the program keeps of a document it opened: loading cannot be undone.
@@ -136,7 +152,7 @@ void readDocument(benchmark::State& state, Drawing drawing)
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
-    state.counters["x_bare_pass"] = readSeconds / bareTokenPassSeconds(bytes);
+    state.counters["x_bare_pass"] = median(readSeconds) / bareTokenPassSeconds(bytes);
     state.counters["bytes_per_object"] = bytesPerObject;
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -146,7 +162,7 @@ void BM_ReadDocument(benchmark::State& state)
     readDocument(state, Drawing::Mixed);
 }
 
-// Half points, half members.
+// Half points, half members; 200,000 objects are 100,000 of each.
 void BM_ReadStructure(benchmark::State& state)
 {
     readDocument(state, Drawing::Structure);
@@ -176,6 +192,7 @@ BENCHMARK(BM_ReadDocument)
 BENCHMARK(BM_ReadStructure)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_BareTokenPass)

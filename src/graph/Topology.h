@@ -7,7 +7,9 @@
 #include <QPointF>
 #include <QMetaObject>
 #include <QPolygonF>
+#include <QRect>
 #include <QRectF>
+#include <QSizeF>
 
 #include <memory>
 #include <vector>
@@ -52,10 +54,23 @@ private:
     };
 
     void collectOutlines();
+    void fileOutlines();
+    // The cells of the grid a rectangle covers, as first and last column and row.
+    QRect cellsOf(const QRectF& bounds) const;
 
     std::unique_ptr<Graph> m_graph;
     KavolineDocument* m_document;
     std::vector<Outline> m_outlines;
+    // The outlines filed by the cells of a grid over their bounds, so that a
+    // query looks at the faces near the position only. Each cell lists its
+    // outlines in walk order; an outline spread over many cells is listed
+    // apart, with the others that are.
+    QRectF m_gridBounds;
+    QSizeF m_cellSize;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_spread;
     bool m_stale = true;
     QMetaObject::Connection m_documentConnection;
 };

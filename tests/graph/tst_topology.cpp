@@ -113,6 +113,7 @@ private Q_SLOTS:
     void squareWithDiagonalHasTwoTriangles();
     void faceAt_data();
     void faceAt();
+    void everyFaceOfAGridIsFoundWhereItLies();
     void singleMemberEnclosesNothing();
     void degenerateDrawingsGiveNoFace_data();
     void degenerateDrawingsGiveNoFace();
@@ -205,6 +206,42 @@ void TestTopology::faceAt()
     QCOMPARE(face.members.size(), points);
     QCOMPARE(face.area, points ? 100.0 : 0.0);
     QVERIFY(!face.outer);
+}
+
+// Small faces side by side and a large one below them: each position finds
+// the face it lies in and no other.
+void TestTopology::everyFaceOfAGridIsFoundWhereItLies()
+{
+    constexpr int side = 7;
+    Sketch sketch;
+    QList<QList<Point*>> corners(side + 1);
+    for (int row = 0; row <= side; ++row) {
+        for (int column = 0; column <= side; ++column)
+            corners[row].append(sketch.point(QPointF(10 * column, 10 * row)));
+    }
+    for (int row = 0; row <= side; ++row) {
+        for (int column = 0; column <= side; ++column) {
+            if (column < side)
+                sketch.member(corners[row][column], corners[row][column + 1]);
+            if (row < side)
+                sketch.member(corners[row][column], corners[row + 1][column]);
+        }
+    }
+    const QList<Point*> large = {sketch.point({0, 75}), sketch.point({70, 75}), sketch.point({0, 140})};
+    sketch.polygon(large);
+
+    StdoutCapture capture;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const QSet<Point*> square = {corners[row][column], corners[row][column + 1], corners[row + 1][column],
+                                         corners[row + 1][column + 1]};
+            QCOMPARE(pointSet(sketch.faceAt(QPointF(10 * column + 5, 10 * row + 5))), square);
+        }
+    }
+    QCOMPARE(pointSet(sketch.faceAt(QPointF(10, 80))), QSet<Point*>(large.begin(), large.end()));
+    QCOMPARE(pointSet(sketch.faceAt(QPointF(50, 85))), QSet<Point*>(large.begin(), large.end()));
+    QVERIFY(sketch.faceAt(QPointF(60, 130)).points.isEmpty());
+    QVERIFY(sketch.faceAt(QPointF(35, 72)).points.isEmpty());
 }
 
 void TestTopology::singleMemberEnclosesNothing()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void regionForAFaceIgnoresOrderAndRepetition_data();
     void regionForAFaceIgnoresOrderAndRepetition();
     void regionFoundTwiceForOneFaceIsTheSame();
+    void regionIsFoundByThePointsItHasNow();
     void newRegionIsAddedInTheOpenStep();
     void faceMustEncloseSomething();
     void removingAPointRemovesTheRegionAndItsLabel();
@@ -134,6 +135,29 @@ void TestRegion::regionFoundTwiceForOneFaceIsTheSame()
     QVERIFY(!created);
     QCOMPARE(second, first);
     QCOMPARE(t.drawing.document.getObjectsOfType<Region>(), QList<Region*>({first.get()}));
+}
+
+// Changed, undone, removed and added again, a region answers for its points of the moment.
+void TestRegion::regionIsFoundByThePointsItHasNow()
+{
+    Triangle t;
+    const Face triangle = faceOf({t.p1.get(), t.p2.get(), t.p3.get()});
+    const Face other = faceOf({t.p1.get(), t.other.get(), t.p3.get()});
+    const auto region = t.drawing.document.getFactory().create<Region>();
+    region->setPoints(triangle.points);
+    t.drawing.add(region.get());
+
+    t.drawing.step("Change", [&] { region->setPoints(other.points); });
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, triangle), nullptr);
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, other), region.get());
+    t.drawing.document.undo();
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, triangle), region.get());
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, other), nullptr);
+
+    t.drawing.step("Delete", [&] { region->removeFromDocument(); });
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, triangle), nullptr);
+    t.drawing.document.undo();
+    QCOMPARE(Region::findRegionForFace(&t.drawing.document, triangle), region.get());
 }
 
 void TestRegion::newRegionIsAddedInTheOpenStep()

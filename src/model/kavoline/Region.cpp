@@ -5,9 +5,9 @@
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/Visitor.h"
+#include "model/kavoline/KavolineDocument.h"
+#include "model/kavoline/RegionIndex.h"
 #include "util/Assert.h"
-
-#include <QSet>
 
 namespace Kavoline {
 
@@ -87,15 +87,10 @@ QList<ModelObject*> Region::getMoveDependencies()
 
 Region* Region::findRegionForFace(Document* document, const Face& face)
 {
-    const QSet<Point*> facePoints(face.points.cbegin(), face.points.cend());
-    for (Region* region : document->getObjectsOfType<Region>()) {
-        QSet<Point*> regionPoints;
-        for (const PointPtr& point : region->m_points)
-            regionPoints.insert(point.get());
-        if (regionPoints == facePoints)
-            return region;
-    }
-    return nullptr;
+    if (auto* kavolineDocument = qobject_cast<KavolineDocument*>(document))
+        return kavolineDocument->getRegionIndex().find(face.points);
+    // Another document keeps no index: one is made for the question.
+    return RegionIndex(document).find(face.points);
 }
 
 RegionPtr Region::getOrCreateRegionForFace(Document* document, const Face& face, bool* created)
