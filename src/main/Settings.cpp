@@ -7,34 +7,6 @@
 
 namespace Kavoline {
 
-namespace {
-
-const QString& windowGroup()
-{
-    static const QString name = QStringLiteral("MainWindow");
-    return name;
-}
-
-const QString& posKey()
-{
-    static const QString name = QStringLiteral("pos");
-    return name;
-}
-
-const QString& sizeKey()
-{
-    static const QString name = QStringLiteral("size");
-    return name;
-}
-
-const QString& defaultFileDirKey()
-{
-    static const QString name = QStringLiteral("defaultFileDir");
-    return name;
-}
-
-} // namespace
-
 Settings::Settings() = default;
 
 Settings::~Settings() = default;
@@ -42,22 +14,22 @@ Settings::~Settings() = default;
 void Settings::read(QWidget* mainWindow)
 {
     m_store = std::make_unique<QSettings>();
-    m_store->beginGroup(windowGroup());
-    const QPoint pos = m_store->value(posKey(), QPoint(200, 200)).toPoint();
-    const QSize size = m_store->value(sizeKey(), QSize(400, 400)).toSize();
+    m_store->beginGroup(QStringLiteral("MainWindow"));
+    const QPoint pos = m_store->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
+    const QSize size = m_store->value(QStringLiteral("size"), QSize(400, 400)).toSize();
     m_store->endGroup();
-    m_defaultFileDir = m_store->value(defaultFileDirKey(), QString()).toString();
+    m_defaultFileDir = m_store->value(QStringLiteral("defaultFileDir"), QString()).toString();
     mainWindow->resize(size);
     mainWindow->move(pos);
 }
 
 void Settings::writeAndClose(const QWidget* mainWindow)
 {
-    m_store->beginGroup(windowGroup());
-    m_store->setValue(posKey(), mainWindow->pos());
-    m_store->setValue(sizeKey(), mainWindow->size());
+    m_store->beginGroup(QStringLiteral("MainWindow"));
+    m_store->setValue(QStringLiteral("pos"), mainWindow->pos());
+    m_store->setValue(QStringLiteral("size"), mainWindow->size());
     m_store->endGroup();
-    m_store->setValue(defaultFileDirKey(), m_defaultFileDir);
+    m_store->setValue(QStringLiteral("defaultFileDir"), m_defaultFileDir);
     m_store->sync();
     m_store.reset();
 }
