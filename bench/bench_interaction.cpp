@@ -263,6 +263,17 @@ struct Turns
     }
 };
 
+// Apart, so that a profiler can tell the two.
+[[gnu::noinline]] double timeProgram(const std::function<void(int)>& event, int step)
+{
+    return Turns::timed([&] { event(step); });
+}
+
+[[gnu::noinline]] double timeBare(const std::function<void(int)>& event, int step)
+{
+    return Turns::timed([&] { event(step); });
+}
+
 // Runs one round per iteration: the program's event, then bare Qt's; the
 // iteration's time is the program's.
 void runTurns(benchmark::State& state, const std::function<void(int)>& program,
@@ -276,12 +287,12 @@ void runTurns(benchmark::State& state, const std::function<void(int)>& program,
         ++step;
         if (programBefore)
             programBefore(step);
-        const double p = Turns::timed([&] { program(step); });
+        const double p = timeProgram(program, step);
         if (programAfter)
             programAfter(step);
         if (bareBefore)
             bareBefore(step);
-        turns.bare.push_back(Turns::timed([&] { bare(step); }));
+        turns.bare.push_back(timeBare(bare, step));
         if (bareAfter)
             bareAfter(step);
         turns.program.push_back(p);

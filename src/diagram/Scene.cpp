@@ -19,6 +19,7 @@
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "util/Assert.h"
+#include "util/ScopedAssignment.h"
 #include "util/Signals.h"
 
 #include <QGraphicsSceneEvent>
@@ -149,8 +150,13 @@ QList<Element*> Scene::getActiveSelection()
 
 void Scene::populate()
 {
-    for (const ModelObjectPtr& object : m_document->getObjects())
-        createGlyph(object.get());
+    {
+        const ScopedAssignment populating(m_populating, true);
+        for (const ModelObjectPtr& object : m_document->getObjects())
+            createGlyph(object.get());
+    }
+    if (!m_coveredRect.isNull())
+        setSceneRect(m_coveredRect);
     refreshCoincidence();
 }
 
@@ -169,6 +175,7 @@ Glyph* Scene::createGlyph(ModelObject* object)
         m_glyphs.insert(object, glyph);
         m_glyphSet.insert(glyph);
         glyph->update();
+        coverItem(glyph);
     }
     return glyph;
 }
@@ -189,6 +196,7 @@ void Scene::updateGlyph(ModelObject* object)
         if (glyph && !updated.contains(glyph)) {
             updated.insert(glyph);
             glyph->update();
+            coverItem(glyph);
         }
     };
     const auto updateWithBoundedMembers = [&](ModelObject* changed) {
@@ -326,6 +334,22 @@ void Scene::addHighlight(const QPolygonF& polygon, const QBrush& brush, const QP
 void Scene::addDecoration(QGraphicsItem* item)
 {
     item->setParentItem(m_decorations);
+}
+
+void Scene::coverItem(const QGraphicsItem* item)
+{
+    if (item->scene() != this)
+        return;
+    const QRectF box = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    // A box that cannot be drawn would make the rectangle useless.
+    if (box.isNull() || !isDrawable(box) || m_coveredRect.contains(box))
+        return;
+    const QRectF grown = m_coveredRect | box;
+    if (grown == m_coveredRect)
+        return;
+    m_coveredRect = grown;
+    if (!m_populating)
+        setSceneRect(m_coveredRect);
 }
 
 QRectF Scene::getVisibleRect() const

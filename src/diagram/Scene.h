@@ -73,6 +73,11 @@ public:
     // they live below one item of their own, since every top-level item
     // that leaves the scene costs Qt a pass over all the others.
     void addDecoration(QGraphicsItem* item);
+    // Grows the scene rectangle to hold the item and its children. The scene
+    // keeps its rectangle itself, so that it never asks Qt for it: after any
+    // change of an item Qt would pass over every item to find it.
+    void coverItem(const QGraphicsItem* item);
+
     // What the views of this scene show, in scene coordinates; empty without a view.
     QRectF getVisibleRect() const;
     // "nothing", the type name of the one selected element, or "objects".
@@ -128,6 +133,10 @@ private:
     QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;
+    // What every glyph ever shown here covered; never shrinks.
+    QRectF m_coveredRect;
+    // While the scene fills itself, its rectangle is set once at the end.
+    bool m_populating = false;
 };
 
 } // namespace Kavoline
