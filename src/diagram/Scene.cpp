@@ -3,6 +3,7 @@
 #include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/SelectionChangeBatch.h"
+#include "diagram/SnapIndex.h"
 #include "diagram/Shell.h"
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
@@ -87,6 +88,7 @@ Scene::Scene(QObject* parent, Document* document)
     : EventDispatchingScene(parent)
     , m_document(document)
     , m_coincidence(std::make_unique<CoincidenceIndex>())
+    , m_snapIndex(std::make_unique<SnapIndex>())
 {
     m_decorations = new DecorationLayer;
     addItem(m_decorations);
@@ -175,7 +177,7 @@ Glyph* Scene::createGlyph(ModelObject* object)
         m_glyphs.insert(object, glyph);
         m_glyphSet.insert(glyph);
         glyph->update();
-        coverItem(glyph);
+        glyphUpdated(glyph);
     }
     return glyph;
 }
@@ -196,7 +198,7 @@ void Scene::updateGlyph(ModelObject* object)
         if (glyph && !updated.contains(glyph)) {
             updated.insert(glyph);
             glyph->update();
-            coverItem(glyph);
+            glyphUpdated(glyph);
         }
     };
     const auto updateWithBoundedMembers = [&](ModelObject* changed) {
@@ -231,8 +233,15 @@ void Scene::onModelChange(const Notification& notification)
     refreshCoincidence();
 }
 
+void Scene::glyphUpdated(Glyph* glyph)
+{
+    coverItem(glyph);
+    m_snapIndex->update(glyph);
+}
+
 void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
 {
+    m_snapIndex->remove(glyph);
     const bool wasSelected = glyph->isSelected();
     glyph->detach();
     m_glyphSet.remove(glyph);

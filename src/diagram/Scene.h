@@ -17,6 +17,7 @@ class QGraphicsSceneEvent;
 namespace Kavoline {
 
 class CoincidenceIndex;
+class SnapIndex;
 class Element;
 class Glyph;
 class Grid;
@@ -103,6 +104,8 @@ public:
     // The point glyphs by place, so that finding overlapping points costs
     // what lies near them.
     CoincidenceIndex& getCoincidenceIndex() { return *m_coincidence; }
+    // The snap targets of the glyphs, so that a drag that starts need not ask every glyph.
+    SnapIndex& getSnapIndex() { return *m_snapIndex; }
 
 protected:
     // The glyph factory's choice; a scene made for a test may choose otherwise.
@@ -120,6 +123,8 @@ private Q_SLOTS:
 
 private:
     void forgetGlyph(ModelObject* object, Glyph* glyph);
+    // After the glyph re-read its element: the rectangle and the snap targets follow it.
+    void glyphUpdated(Glyph* glyph);
     void refreshCoincidence();
     void destroyGlyphs();
 
@@ -133,6 +138,7 @@ private:
     QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;
+    std::unique_ptr<SnapIndex> m_snapIndex;
     // What every glyph ever shown here covered; never shrinks.
     QRectF m_coveredRect;
     // While the scene fills itself, its rectangle is set once at the end.

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void labelSnapTargetIsFoundBesidePointsOfTheSameCoordinate();
     void manyMovingFeaturesSnapAsOne_data();
     void manyMovingFeaturesSnapAsOne();
+    void equallyNearTargetsGoToTheNearestThenAFixedOrder_data();
+    void equallyNearTargetsGoToTheNearestThenAFixedOrder();
     void withoutMovingFeaturesDynamicTargetsAreStillAskedAgain();
     void hintsFollowTheSnap();
     void providerGoneBetweenSlowMovesIsDropped_data();
@@ -295,6 +297,46 @@ void TestSnapper::manyMovingFeaturesSnapAsOne()
     snapping.moving(point({100, 100}));
     snapping.snapper.start({100, 100});
     QCOMPARE(snapping.snapper.snap({101, 100}), snapped);
+}
+
+void TestSnapper::equallyNearTargetsGoToTheNearestThenAFixedOrder_data()
+{
+    QTest::addColumn<QList<Spot>>("targets");
+    QTest::addColumn<int>("winner");
+    QTest::addColumn<QPointF>("snapped");
+
+    // The moving feature comes to (101, 100); every target is 3 away in x
+    // and out of reach in y.
+    QTest::newRow("the one nearer to the moving point")
+        << QList<Spot>{point({104, 140}), point({104, 120})} << 1 << QPointF(104, 100);
+    QTest::newRow("as near both ways: the one higher up")
+        << QList<Spot>{point({104, 120}), point({104, 80})} << 1 << QPointF(104, 100);
+    QTest::newRow("a line on each side: the one to the left")
+        << QList<Spot>{verticalLine(104), verticalLine(98)} << 1 << QPointF(98, 100);
+    QTest::newRow("a point and a line: the line, nearer to the moving point")
+        << QList<Spot>{point({104, 112}), verticalLine(98)} << 1 << QPointF(98, 100);
+}
+
+void TestSnapper::equallyNearTargetsGoToTheNearestThenAFixedOrder()
+{
+    QFETCH(QList<Spot>, targets);
+    QFETCH(int, winner);
+    QFETCH(QPointF, snapped);
+
+    // Whichever way the targets come, the same one wins.
+    for (bool reversed : {false, true}) {
+        Snapping snapping;
+        std::vector<ProbeProvider*> providers(std::size_t(targets.size()));
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            const qsizetype at = reversed ? targets.size() - 1 - i : i;
+            providers[std::size_t(at)] = snapping.target(targets.at(at));
+        }
+        snapping.moving(point({100, 100}));
+        snapping.snapper.start({100, 100});
+        QCOMPARE(snapping.snapper.snap({101, 100}), snapped);
+        QCOMPARE(providers[std::size_t(winner)]->hints.size(), 1);
+        QCOMPARE(providers[std::size_t(1 - winner)]->hints.size(), 0);
+    }
 }
 
 void TestSnapper::withoutMovingFeaturesDynamicTargetsAreStillAskedAgain()
