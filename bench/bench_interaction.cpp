@@ -301,14 +301,25 @@ void runTurns(benchmark::State& state, const std::function<void(int)>& program,
     turns.report(state);
 }
 
-// Hovering over empty space in the program's window, against a bare view.
-void BM_HoverInWindow(benchmark::State& state)
+// Hovering over empty space in the program's view alone, or in its window
+// (where the status bar shows the cursor position), against a bare view.
+void hover(benchmark::State& state, bool inWindow)
 {
-    Program program(state.range(0), true);
+    Program program(state.range(0), inWindow);
     Bare bare(state.range(0), program.view->size());
     runTurns(
         state, [&](int step) { send(*program.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); },
         [&](int step) { send(bare.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); });
+}
+
+void BM_HoverInView(benchmark::State& state)
+{
+    hover(state, false);
+}
+
+void BM_HoverInWindow(benchmark::State& state)
+{
+    hover(state, true);
 }
 
 // A press on a point when nothing is selected: it selects the point.
@@ -483,6 +494,7 @@ void sizes(benchmark::internal::Benchmark* bench)
     BENCHMARK(name)->Apply(sizes);                                                                                     \
     BENCHMARK(name)->ArgName("n")->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
+INTERACTION_BENCHMARK(BM_HoverInView);
 INTERACTION_BENCHMARK(BM_HoverInWindow);
 INTERACTION_BENCHMARK(BM_PressOnPoint);
 INTERACTION_BENCHMARK(BM_PressOnSelected);

@@ -1,3 +1,4 @@
+#include "common/Drawing.h"
 #include "common/ShownDiagram.h"
 
 #include "diagram/FormScene.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void manyMovingFeaturesSnapAsOne();
     void equallyNearTargetsGoToTheNearestThenAFixedOrder_data();
     void equallyNearTargetsGoToTheNearestThenAFixedOrder();
+    void sceneTargetsAreTheGlyphsAsTheyWereAtTheStart();
     void withoutMovingFeaturesDynamicTargetsAreStillAskedAgain();
     void hintsFollowTheSnap();
     void providerGoneBetweenSlowMovesIsDropped_data();
@@ -337,6 +339,31 @@ void TestSnapper::equallyNearTargetsGoToTheNearestThenAFixedOrder()
         QCOMPARE(providers[std::size_t(winner)]->hints.size(), 1);
         QCOMPARE(providers[std::size_t(1 - winner)]->hints.size(), 0);
     }
+}
+
+void TestSnapper::sceneTargetsAreTheGlyphsAsTheyWereAtTheStart()
+{
+    Drawing drawing;
+    FormScene scene(nullptr, &drawing.document);
+    scene.populate();
+    // All 3 or less away in x from where the handle comes, out of reach in
+    // y and away from the grid's lines.
+    const PointPtr movedAway = drawing.point({124, 160});
+    const PointPtr removed = drawing.point({122, 180});
+    ProbeProvider handle(point({120, 120}), &scene);
+    Snapper snapper(&scene);
+    snapper.addMoving(&handle);
+    snapper.addSceneTargets();
+    snapper.start({120, 120});
+
+    drawing.step("Move", [&] { movedAway->setPos({300, 300}); });
+    drawing.step("Remove", [&] { removed->removeFromDocument(); });
+    const PointPtr added = drawing.point({121.5, 190});
+
+    // The point that moved is a target where it was; the removed one and
+    // the one added after the start are none.
+    QCOMPARE(snapper.snap({121, 120}), QPointF(124, 120));
+    snapper.clear();
 }
 
 void TestSnapper::withoutMovingFeaturesDynamicTargetsAreStillAskedAgain()
