@@ -83,6 +83,13 @@ void send(QGraphicsView& view, QEvent::Type type, QPointF scenePos, Qt::MouseBut
     QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
+void sendSettled(QGraphicsView& view, QEvent::Type type, QPointF scenePos, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    send(view, type, scenePos, buttons, modifiers);
+    settle();
+}
+
 // A lattice point: follows with the lines that end on it, when asked to.
 class BareEllipse : public QGraphicsEllipseItem
 {
@@ -366,10 +373,7 @@ void BM_PressOnSelected(benchmark::State& state)
     runTurns(
         state, [&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
         [&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {}, {},
-        [&](int) {
-            send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-            settle();
-        },
+        [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
         [&](int) {
             // A click without a drag leaves bare Qt with the clicked item alone selected.
             send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
@@ -394,22 +398,10 @@ void BM_FirstMove(benchmark::State& state)
     runTurns(
         state, [&](int step) { send(*program.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
         [&](int step) { send(bare.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
-        [&](int) {
-            send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-            settle();
-        },
-        [&](int step) {
-            send(bare.view, QEvent::MouseButtonPress, from(step), Qt::LeftButton);
-            settle();
-        },
-        [&](int) {
-            send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-            settle();
-        },
-        [&](int step) {
-            send(bare.view, QEvent::MouseButtonRelease, to(step), Qt::NoButton);
-            settle();
-        });
+        [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
+        [&](int step) { sendSettled(bare.view, QEvent::MouseButtonPress, from(step), Qt::LeftButton); },
+        [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
+        [&](int step) { sendSettled(bare.view, QEvent::MouseButtonRelease, to(step), Qt::NoButton); });
     BareEllipse::s_follow = false;
 }
 
