@@ -1,6 +1,7 @@
 #include "diagram/SnapIndex.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Kavoline {
 
@@ -82,9 +83,14 @@ void SnapIndex::update(FeatureProvider* provider)
             // A key that is not a number would break the order.
             if (!feature.isOnAxis(axis) || !std::isfinite(key))
                 continue;
+            // A line is as near to everything as it is on the axis: lines
+            // come first among targets of one coordinate.
             const double other = getCoordinate(1 - axis, feature.getScenePos());
+            const double order = !feature.isOnAxis(1 - axis) ? -std::numeric_limits<double>::infinity()
+                                 : std::isfinite(other)     ? other
+                                                            : 0.0;
             Keys& keys = keysOf(axis, feature.getTag());
-            const auto inserted = keys.insert(Key{key, std::isfinite(other) ? other : 0.0, entry.get()});
+            const auto inserted = keys.insert(Key{key, order, entry.get()});
             record.keys.emplace_back(&keys, inserted.first);
         }
         record.entries.push_back(std::move(entry));

@@ -36,7 +36,8 @@ public:
     struct Key
     {
         double key;
-        // The coordinate on the other axis.
+        // The coordinate on the other axis; minus infinity for a line along
+        // it, which is as near to everything as it is on this axis.
         double other;
         const Entry* entry;
 

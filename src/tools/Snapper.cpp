@@ -383,16 +383,60 @@ void Snapper::considerDynamic(int axis, const Feature& moving, const std::vector
 
 void Snapper::considerIndexed(int axis, const Feature& moving, const SnapIndex::Keys& keys, double coordinate)
 {
-    const auto first = keys.lower_bound(SnapIndex::Key{coordinate, -std::numeric_limits<double>::infinity(), nullptr});
-    walkNear(keys.begin(), keys.end(), first, coordinate, [](const SnapIndex::Key& key) { return key.key; },
-             [&] { return reachOn(axis); },
-             [&](const SnapIndex::Key& key) {
-                 // What came after the start, and what moves, is no target;
-                 // what changed since is among the static targets as it was.
-                 const Feature& target = key.entry->feature;
-                 if (key.entry->number < m_indexCount && !isMoving(target.getProvider()))
-                     considerCandidate(axis, moving, target, -1);
-             });
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const double movedOther = getCoordinate(1 - axis, moving.getScenePos() + m_offset);
+    const double other = std::isfinite(movedOther) ? movedOther : 0.0;
+    // What came after the start, and what moves, is no target; what changed
+    // since is among the static targets as it was.
+    const auto consider = [&](const SnapIndex::Key& key) {
+        const Feature& target = key.entry->feature;
+        if (key.entry->number >= m_indexCount || isMoving(target.getProvider()))
+            return false;
+        considerCandidate(axis, moving, target, -1);
+        return true;
+    };
+    // Targets of one coordinate on the axis are equally near on it: of them
+    // every line, and the points nearest to the moving feature on the other
+    // axis on either side, are all that can win. Points of the other axis
+    // are held in its order, so a long row of them costs a look-up, not a walk.
+    const auto considerRun = [&](SnapIndex::Keys::const_iterator begin, SnapIndex::Keys::const_iterator end,
+                                 double key) {
+        auto points = begin;
+        for (; points != end && points->other == -infinity; ++points)
+            consider(*points);
+        // A moving line is as near to all of them: the first in order wins.
+        if (!moving.isOnAxis(1 - axis)) {
+            for (; points != end; ++points) {
+                if (consider(*points))
+                    break;
+            }
+            return;
+        }
+        const auto middle = keys.lower_bound(SnapIndex::Key{key, other, nullptr});
+        for (auto up = middle; up != end; ++up) {
+            if (consider(*up))
+                break;
+        }
+        for (auto down = middle; down != points;) {
+            if (consider(*--down))
+                break;
+        }
+    };
+    const auto first = keys.lower_bound(SnapIndex::Key{coordinate, -infinity, nullptr});
+    for (auto run = first; run != keys.end() && run->key - coordinate <= reachOn(axis);) {
+        const double key = run->key;
+        const auto next = keys.lower_bound(SnapIndex::Key{key, infinity, nullptr});
+        considerRun(run, next, key);
+        run = next;
+    }
+    for (auto run = first; run != keys.begin();) {
+        const double key = std::prev(run)->key;
+        if (coordinate - key > reachOn(axis))
+            break;
+        const auto begin = keys.lower_bound(SnapIndex::Key{key, -infinity, nullptr});
+        considerRun(begin, run, key);
+        run = begin;
+    }
 }
 
 void Snapper::considerCandidate(int axis, const Feature& moving, const Feature& target, int slot)

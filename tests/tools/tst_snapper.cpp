@@ -6,6 +6,7 @@
 #include "model/Document.h"
 #include "tools/Snapper.h"
 
+#include <QGraphicsLineItem>
 #include <QPointer>
 #include <QTest>
 
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void equallyNearTargetsGoToTheNearestThenAFixedOrder_data();
     void equallyNearTargetsGoToTheNearestThenAFixedOrder();
     void sceneTargetsAreTheGlyphsAsTheyWereAtTheStart();
+    void hintGoesToTheNearestOfEquallyNearGlyphs_data();
+    void hintGoesToTheNearestOfEquallyNearGlyphs();
     void withoutMovingFeaturesDynamicTargetsAreStillAskedAgain();
     void hintsFollowTheSnap();
     void providerGoneBetweenSlowMovesIsDropped_data();
@@ -363,6 +366,47 @@ void TestSnapper::sceneTargetsAreTheGlyphsAsTheyWereAtTheStart()
     // The point that moved is a target where it was; the removed one and
     // the one added after the start are none.
     QCOMPARE(snapper.snap({121, 120}), QPointF(124, 120));
+    snapper.clear();
+}
+
+void TestSnapper::hintGoesToTheNearestOfEquallyNearGlyphs_data()
+{
+    QTest::addColumn<QList<double>>("heights");
+    QTest::addColumn<double>("winner");
+
+    // Points 3 away in x from where the handle comes, at (121, 120).
+    QTest::newRow("the nearest in between") << QList<double>{60, 135, 180} << 135.0;
+    QTest::newRow("as near both ways: the one higher up") << QList<double>{140, 100, 190} << 100.0;
+}
+
+void TestSnapper::hintGoesToTheNearestOfEquallyNearGlyphs()
+{
+    QFETCH(QList<double>, heights);
+    QFETCH(double, winner);
+
+    Drawing drawing;
+    FormScene scene(nullptr, &drawing.document);
+    scene.populate();
+    for (double y : heights)
+        drawing.point({124, y});
+    ProbeProvider handle(point({120, 120}), &scene);
+    Snapper snapper(&scene);
+    snapper.addMoving(&handle);
+    snapper.addSceneTargets();
+    snapper.start({120, 120});
+    QCOMPARE(snapper.snap({121, 120}), QPointF(124, 120));
+
+    // The hint is a line from the target to where the handle went.
+    QList<double> hinted;
+    for (QGraphicsItem* item : scene.items()) {
+        if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            for (const QPointF& end : {line->line().p1(), line->line().p2()}) {
+                if (heights.contains(end.y()))
+                    hinted.append(end.y());
+            }
+        }
+    }
+    QCOMPARE(hinted, QList<double>{winner});
     snapper.clear();
 }
 
