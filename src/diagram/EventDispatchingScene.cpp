@@ -83,8 +83,8 @@ bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) co
     // Where Qt looks for the item: through the transform of the view the press came from.
     const QWidget* viewport = event->widget();
     const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
-    const QList<QGraphicsItem*> under =
-        items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, view ? view->viewportTransform() : QTransform());
+    const QTransform transform = view ? view->viewportTransform() : QTransform();
+    const QList<QGraphicsItem*> under = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
     return std::any_of(under.cbegin(), under.cend(),
                        [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
 }

@@ -164,8 +164,9 @@ void Snapper::addSceneDynamicTargets()
     // Only those that can offer something to what moves: the grid to
     // points; each member to its own label only.
     for (Symbol tag : m_index->getDynamicTags()) {
-        const bool wanted = std::any_of(m_movingFeatures.cbegin(), m_movingFeatures.cend(),
-                                        [tag](const Feature& moving) { return Feature::isCompatible(moving.getTag(), tag); });
+        const bool wanted = std::any_of(m_movingFeatures.cbegin(), m_movingFeatures.cend(), [tag](const Feature& moving) {
+            return Feature::isCompatible(moving.getTag(), tag);
+        });
         if (!wanted)
             continue;
         for (FeatureProvider* provider : m_index->getDynamicProviders(tag)) {

@@ -105,7 +105,7 @@ private:
 
     void add(ProviderSet& set, FeatureProvider* provider);
     bool isUsable(int slot);
-    bool isMoving(const FeatureProvider* provider) const { return m_movingProviders.slotOf.contains(const_cast<FeatureProvider*>(provider)); }
+    bool isMoving(FeatureProvider* provider) const { return m_movingProviders.slotOf.contains(provider); }
     void addSceneDynamicTargets();
     void targetsChanging(FeatureProvider* provider, const std::vector<const SnapIndex::Entry*>& entries,
                          bool removed) override;
