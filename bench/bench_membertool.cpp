@@ -1,8 +1,8 @@
 // Drawing one member with the member tool in a drawing of n elements, the
-// way a user does: the press (which collects the snap targets), the drag
-// moves, the release (which looks up the points under the end through the
-// scene's index), and the first hover after it (which collects the targets
-// again for the crosshairs).
+// way a user does: the press (which takes the snap targets from the scene's
+// index of them), the drag moves, the release (which looks up the points
+// under the end through the scene's index), and the first hover after it
+// (which takes the targets again for the crosshairs).
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "model/kavoline/Grid.h"
@@ -160,7 +160,7 @@ void BM_MemberToolFirstHoverAfterRelease(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MemberToolPress)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_MemberToolPress)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_MemberToolDragMove)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::o1);
 BENCHMARK(BM_MemberToolRelease)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::o1);
-BENCHMARK(BM_MemberToolFirstHoverAfterRelease)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_MemberToolFirstHoverAfterRelease)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oLogN);

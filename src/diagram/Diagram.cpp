@@ -109,8 +109,8 @@ bool Diagram::event(QEvent* event)
     const bool result = QGraphicsView::event(event);
     if (QGraphicsScene* shown = scene()) {
         const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
-        // The scene's own rectangle holds every item it ever held and is
-        // kept up to date as items change, without a pass over all of them.
+        // The scene keeps its own rectangle, grown as its glyphs change, so
+        // asking for it costs no pass over the items.
         const QRectF grown = sceneRect() | shown->sceneRect() | visible;
         if (grown != sceneRect())
             setSceneRect(grown);
@@ -173,7 +173,7 @@ ForceDiagram::ForceDiagram(QWidget* parent, FormScene* formScene, Document* docu
     setScene(m_scene);
     m_scene->populate();
     // Keeps the origin inside the scene, however little is drawn.
-    m_scene->addRect(QRectF(-20, -20, 20, 20), QPen(QColor(0, 0, 0, 0)), Qt::NoBrush);
+    m_scene->coverItem(m_scene->addRect(QRectF(-20, -20, 20, 20), QPen(QColor(0, 0, 0, 0)), Qt::NoBrush));
 }
 
 ForceDiagram::~ForceDiagram() = default;

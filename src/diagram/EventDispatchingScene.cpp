@@ -3,10 +3,13 @@
 #include "tools/CustomEvent.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace Kavoline {
 
@@ -14,6 +17,7 @@ EventDispatchingScene::EventDispatchingScene(QObject* parent)
     : QGraphicsScene(parent)
     , m_handler(*this)
 {
+    connect(this, &QGraphicsScene::selectionChanged, this, [this] { ++m_selectionChanges; });
 }
 
 EventDispatchingScene::~EventDispatchingScene()
@@ -46,16 +50,43 @@ void EventDispatchingScene::destroyLater(QGraphicsItem* item)
     m_itemsToDestroy.insert(item);
 }
 
-template <typename QtHandling> void EventDispatchingScene::keepingSelection(QtHandling qtHandling)
+template <typename QtHandling>
+void EventDispatchingScene::keepingSelection(QGraphicsSceneMouseEvent* event, QtHandling qtHandling)
 {
-    m_savedSelection = selectedItems();
+    if (event->type() == QEvent::GraphicsSceneMouseRelease ? !mouseGrabberItem() : !mayItemTakePress(event)) {
+        // No item takes the click, so Qt's only change of the selection
+        // would be to clear it on a press, which it leaves alone while
+        // Control is held; Control means nothing else to it then. Clearing
+        // and selecting again would repaint every selected glyph twice.
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        event->setModifiers(modifiers | Qt::ControlModifier);
+        qtHandling();
+        event->setModifiers(modifiers);
+        return;
+    }
+    // An item that takes the click may change the selection any way; it is
+    // set back if anything changed.
+    const QList<QGraphicsItem*> saved = selectedItems();
+    const quint64 changesBefore = m_selectionChanges;
     qtHandling();
-    const QList<QGraphicsItem*> saved = std::exchange(m_savedSelection, {});
-    if (selectedItems() == saved)
+    if (m_selectionChanges == changesBefore)
         return;
     QGraphicsScene::clearSelection();
     for (QGraphicsItem* item : saved)
         item->setSelected(true);
+}
+
+bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) const
+{
+    if (mouseGrabberItem())
+        return true;
+    // Where Qt looks for the item: through the transform of the view the press came from.
+    const QWidget* viewport = event->widget();
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    const QTransform transform = view ? view->viewportTransform() : QTransform();
+    const QList<QGraphicsItem*> under = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
+    return std::any_of(under.cbegin(), under.cend(),
+                       [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
 }
 
 void EventDispatchingScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
@@ -121,7 +152,7 @@ void EventDispatchingScene::keyReleaseEvent(QKeyEvent* event)
 void EventDispatchingScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     activate();
-    keepingSelection([this, event] { QGraphicsScene::mousePressEvent(event); });
+    keepingSelection(event, [this, event] { QGraphicsScene::mousePressEvent(event); });
     handleEvent(event);
 }
 
@@ -133,20 +164,20 @@ void EventDispatchingScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void EventDispatchingScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    keepingSelection([this, event] { QGraphicsScene::mouseReleaseEvent(event); });
+    keepingSelection(event, [this, event] { QGraphicsScene::mouseReleaseEvent(event); });
     handleEvent(event);
 }
 
 void EventDispatchingScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    keepingSelection([this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
+    keepingSelection(event, [this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
     handleEvent(event);
 }
 
 void EventDispatchingScene::deliverDoubleClickToItems(QGraphicsSceneMouseEvent* event)
 {
     event->setAccepted(false);
-    keepingSelection([this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
+    keepingSelection(event, [this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
 }
 
 void EventDispatchingScene::wheelEvent(QGraphicsSceneWheelEvent* event)

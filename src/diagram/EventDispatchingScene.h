@@ -96,14 +96,19 @@ private:
     };
 
     // Qt changes the selection on a click; the tools alone may.
-    template <typename QtHandling> void keepingSelection(QtHandling qtHandling);
+    template <typename QtHandling> void keepingSelection(QGraphicsSceneMouseEvent* event, QtHandling qtHandling);
+    // Whether an item under a press takes it (or already has the mouse), so
+    // that Qt's handling of it may change the selection through that item.
+    bool mayItemTakePress(QGraphicsSceneMouseEvent* event) const;
     void destroyQueuedItems();
     void destroyQueuedItem(QGraphicsItem* item);
     static bool hasQueuedAncestor(QGraphicsItem* item, const QSet<QGraphicsItem*>& queued);
 
     HandlerPart m_handler;
-    QList<QGraphicsItem*> m_savedSelection;
     QSet<QGraphicsItem*> m_itemsToDestroy;
+    // Counts Qt's selection changes, so that a click that changed nothing
+    // needs no look at the selection afterwards.
+    quint64 m_selectionChanges = 0;
 };
 
 } // namespace Kavoline

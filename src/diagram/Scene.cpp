@@ -3,6 +3,7 @@
 #include "diagram/Decoration.h"
 #include "diagram/Pens.h"
 #include "diagram/SelectionChangeBatch.h"
+#include "diagram/SnapIndex.h"
 #include "diagram/Shell.h"
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
@@ -19,6 +20,7 @@
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "util/Assert.h"
+#include "util/ScopedAssignment.h"
 #include "util/Signals.h"
 
 #include <QGraphicsSceneEvent>
@@ -86,6 +88,7 @@ Scene::Scene(QObject* parent, Document* document)
     : EventDispatchingScene(parent)
     , m_document(document)
     , m_coincidence(std::make_unique<CoincidenceIndex>())
+    , m_snapIndex(std::make_unique<SnapIndex>())
 {
     m_decorations = new DecorationLayer;
     addItem(m_decorations);
@@ -149,8 +152,13 @@ QList<Element*> Scene::getActiveSelection()
 
 void Scene::populate()
 {
-    for (const ModelObjectPtr& object : m_document->getObjects())
-        createGlyph(object.get());
+    {
+        const ScopedAssignment populating(m_populating, true);
+        for (const ModelObjectPtr& object : m_document->getObjects())
+            createGlyph(object.get());
+    }
+    if (!m_coveredRect.isNull())
+        setSceneRect(m_coveredRect);
     refreshCoincidence();
 }
 
@@ -169,6 +177,7 @@ Glyph* Scene::createGlyph(ModelObject* object)
         m_glyphs.insert(object, glyph);
         m_glyphSet.insert(glyph);
         glyph->update();
+        glyphUpdated(glyph);
     }
     return glyph;
 }
@@ -189,6 +198,7 @@ void Scene::updateGlyph(ModelObject* object)
         if (glyph && !updated.contains(glyph)) {
             updated.insert(glyph);
             glyph->update();
+            glyphUpdated(glyph);
         }
     };
     const auto updateWithBoundedMembers = [&](ModelObject* changed) {
@@ -223,8 +233,15 @@ void Scene::onModelChange(const Notification& notification)
     refreshCoincidence();
 }
 
+void Scene::glyphUpdated(Glyph* glyph)
+{
+    coverItem(glyph);
+    m_snapIndex->update(glyph);
+}
+
 void Scene::forgetGlyph(ModelObject* object, Glyph* glyph)
 {
+    m_snapIndex->remove(glyph);
     const bool wasSelected = glyph->isSelected();
     glyph->detach();
     m_glyphSet.remove(glyph);
@@ -326,6 +343,22 @@ void Scene::addHighlight(const QPolygonF& polygon, const QBrush& brush, const QP
 void Scene::addDecoration(QGraphicsItem* item)
 {
     item->setParentItem(m_decorations);
+}
+
+void Scene::coverItem(const QGraphicsItem* item)
+{
+    if (item->scene() != this)
+        return;
+    const QRectF box = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    // A box that cannot be drawn would make the rectangle useless.
+    if (box.isNull() || !isDrawable(box) || m_coveredRect.contains(box))
+        return;
+    const QRectF grown = m_coveredRect | box;
+    if (grown == m_coveredRect)
+        return;
+    m_coveredRect = grown;
+    if (!m_populating)
+        setSceneRect(m_coveredRect);
 }
 
 QRectF Scene::getVisibleRect() const

@@ -17,6 +17,7 @@ class QGraphicsSceneEvent;
 namespace Kavoline {
 
 class CoincidenceIndex;
+class SnapIndex;
 class Element;
 class Glyph;
 class Grid;
@@ -73,6 +74,11 @@ public:
     // they live below one item of their own, since every top-level item
     // that leaves the scene costs Qt a pass over all the others.
     void addDecoration(QGraphicsItem* item);
+    // Grows the scene rectangle to hold the item and its children. The scene
+    // keeps its rectangle itself, so that it never asks Qt for it: after any
+    // change of an item Qt would pass over every item to find it.
+    void coverItem(const QGraphicsItem* item);
+
     // What the views of this scene show, in scene coordinates; empty without a view.
     QRectF getVisibleRect() const;
     // "nothing", the type name of the one selected element, or "objects".
@@ -99,6 +105,8 @@ public:
     // The point glyphs by place, so that finding overlapping points costs
     // what lies near them.
     CoincidenceIndex& getCoincidenceIndex() { return *m_coincidence; }
+    // The snap targets of the glyphs, so that a drag that starts need not ask every glyph.
+    SnapIndex& getSnapIndex() { return *m_snapIndex; }
 
 protected:
     // The glyph factory's choice; a scene made for a test may choose otherwise.
@@ -116,6 +124,8 @@ private Q_SLOTS:
 
 private:
     void forgetGlyph(ModelObject* object, Glyph* glyph);
+    // After the glyph re-read its element: the rectangle and the snap targets follow it.
+    void glyphUpdated(Glyph* glyph);
     void refreshCoincidence();
     void destroyGlyphs();
 
@@ -129,6 +139,11 @@ private:
     QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;
+    std::unique_ptr<SnapIndex> m_snapIndex;
+    // What every glyph ever shown here covered; never shrinks.
+    QRectF m_coveredRect;
+    // While the scene fills itself, its rectangle is set once at the end.
+    bool m_populating = false;
 };
 
 } // namespace Kavoline

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace Kavoline {
 
 namespace {
@@ -99,7 +101,19 @@ void MainWindow::showStatusMessage(const QString& text, int timeout)
 
 void MainWindow::onCursorMoved(const QPointF& scenePos)
 {
-    m_cursorLabel->setText(QStringLiteral("pos: (%1, %2)").arg(scenePos.x(), 0, 'g').arg(scenePos.y(), 0, 'g'));
+    const QString text = QStringLiteral("pos: (%1, %2)").arg(scenePos.x(), 0, 'g').arg(scenePos.y(), 0, 'g');
+    if (text == m_cursorLabel->text())
+        return;
+    m_cursorLabel->setText(text);
+    // The label keeps a fixed size, which it only ever widens: a label whose
+    // size may change makes every new text lay out the whole window again,
+    // and the text changes on every mouse move.
+    const QSize hint = m_cursorLabel->sizeHint();
+    const bool fits = m_cursorLabel->minimumSize() == m_cursorLabel->maximumSize()
+                      && hint.width() <= m_cursorLabel->maximumWidth()
+                      && hint.height() == m_cursorLabel->maximumHeight();
+    if (!fits)
+        m_cursorLabel->setFixedSize(std::max(hint.width(), m_cursorLabel->minimumWidth()), hint.height());
 }
 
 Document* MainWindow::documentAt(int index) const

@@ -58,8 +58,8 @@ void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_pressPos = event->scenePos();
 
     m_snapper.reset();
-    for (Glyph* glyph : scene->getGlyphs())
-        m_snapper.addTarget(glyph);
+    // Everything but the new load's point, the load's own glyph included.
+    m_snapper.addSceneTargets();
 
     m_loadPoint = document->getFactory().create<Point>();
     m_loadPoint->setPos(m_pressPos);
@@ -72,8 +72,6 @@ void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_load->setPoint(m_loadPoint.get());
     m_load->setSceneType(scene->getSceneType());
     m_load->addToDocument();
-    if (Glyph* glyph = scene->getGlyph(m_load.get()))
-        m_snapper.addTarget(glyph);
     m_snapper.start(m_pressPos);
 }
 

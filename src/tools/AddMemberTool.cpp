@@ -103,8 +103,7 @@ void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_member->setStart(m_startPoint.get());
 
     m_snapper.reset();
-    for (Glyph* glyph : scene->getGlyphs())
-        m_snapper.addTarget(glyph);
+    m_snapper.addSceneTargets();
     m_endCreated = true;
 
     m_endPoint = document->getFactory().create<Point>();

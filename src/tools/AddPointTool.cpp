@@ -54,8 +54,7 @@ QPointF AddPointTool::followCursor(std::unique_ptr<Crosshairs>& crosshairs, Snap
         crosshairs = std::make_unique<Crosshairs>(scene);
         snapper.clear();
         snapper.setScene(scene);
-        for (Glyph* glyph : scene->getGlyphs())
-            snapper.addTarget(glyph);
+        snapper.addSceneTargets();
         snapper.addMoving(crosshairs.get());
         snapper.start(QPointF(0, 0));
     }

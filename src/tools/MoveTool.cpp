@@ -54,12 +54,11 @@ void MoveTool::start(const QPointF& pos)
         }
     }
     m_snapper.reset();
-    for (Glyph* glyph : m_scene->getGlyphs()) {
-        if (m_movedSet.contains(glyph->getElement()))
+    for (const boost::intrusive_ptr<Element>& element : m_moved) {
+        if (Glyph* glyph = m_scene->getGlyph(element.get()))
             m_snapper.addMoving(glyph);
-        else
-            m_snapper.addTarget(glyph);
     }
+    m_snapper.addSceneTargets();
     m_snapper.start(m_startPos);
 }
 

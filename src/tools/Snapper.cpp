@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace Kavoline {
 
@@ -20,6 +22,22 @@ constexpr double kSlowMoveSquared = 6.0;
 // Up to this many moving features on an axis look through the dynamic
 // targets one by one; more sort them first.
 constexpr std::size_t kScanLimit = 4;
+
+// Visits the entries of a sorted range from `at` (the first at or above
+// `coordinate`) upwards and then downwards, while they lie within `reach()`
+// of the coordinate, which may shrink as the visits find nearer targets.
+template <typename It, typename KeyOf, typename Reach, typename Visit>
+void walkNear(It begin, It end, It at, double coordinate, KeyOf keyOf, Reach reach, Visit visit)
+{
+    for (It it = at; it != end && keyOf(*it) - coordinate <= reach(); ++it)
+        visit(*it);
+    for (It it = at; it != begin;) {
+        --it;
+        if (coordinate - keyOf(*it) > reach())
+            break;
+        visit(*it);
+    }
+}
 
 } // namespace
 
@@ -53,6 +71,11 @@ void Snapper::addMoving(FeatureProvider* provider)
 void Snapper::addTarget(FeatureProvider* provider)
 {
     add(m_targetProviders, provider);
+}
+
+void Snapper::addSceneTargets()
+{
+    m_sceneTargets = true;
 }
 
 void Snapper::add(ProviderSet& set, FeatureProvider* provider)
@@ -106,6 +129,12 @@ void Snapper::start(const QPointF& pos)
         if (isUsable(slot))
             m_movingFeatures.append(m_providers[slot].provider->getFeatures());
     }
+    if (m_sceneTargets && m_scene && !m_index) {
+        m_index = &m_scene->getSnapIndex();
+        m_indexCount = m_index->getCount();
+        m_index->addWatcher(this);
+        addSceneDynamicTargets();
+    }
     for (int slot : m_targetProviders.slots) {
         if (!isUsable(slot))
             continue;
@@ -128,6 +157,66 @@ void Snapper::start(const QPointF& pos)
             });
         }
     }
+}
+
+void Snapper::addSceneDynamicTargets()
+{
+    // Only those that can offer something to what moves: the grid to
+    // points; each member to its own label only.
+    for (Symbol tag : m_index->getDynamicTags()) {
+        const bool wanted = std::any_of(m_movingFeatures.cbegin(), m_movingFeatures.cend(), [tag](const Feature& moving) {
+            return Feature::isCompatible(moving.getTag(), tag);
+        });
+        if (!wanted)
+            continue;
+        for (FeatureProvider* provider : m_index->getDynamicProviders(tag)) {
+            if (!isMoving(provider))
+                add(m_targetProviders, provider);
+        }
+    }
+}
+
+void Snapper::targetsChanging(FeatureProvider* provider, const std::vector<const SnapIndex::Entry*>& entries,
+                              bool removed)
+{
+    // A provider that leaves is dropped, as one that is destroyed; one that
+    // moves keeps, for this drag, the targets it had at the start.
+    if (removed || isMoving(provider) || m_frozen.contains(provider))
+        return;
+    std::vector<const Feature*> kept;
+    for (const SnapIndex::Entry* entry : entries) {
+        if (entry->number < m_indexCount)
+            kept.push_back(&entry->feature);
+    }
+    if (kept.empty())
+        return;
+    m_frozen.insert(provider);
+    add(m_targetProviders, provider);
+    const int slot = m_targetProviders.slotOf.value(provider);
+    for (const Feature* feature : kept) {
+        const int index = static_cast<int>(m_staticTargets.size());
+        bool inserted = false;
+        for (int axis : {0, 1}) {
+            const double key = getCoordinate(axis, feature->getScenePos());
+            if (!feature->isOnAxis(axis) || !std::isfinite(key))
+                continue;
+            auto& keys = bucket(m_staticKeys[axis], feature->getTag());
+            const auto at = std::upper_bound(keys.begin(), keys.end(), key,
+                                             [](double value, const Keyed& keyed) { return value < keyed.key; });
+            keys.insert(at, Keyed{key, index});
+            inserted = true;
+        }
+        if (inserted)
+            m_staticTargets.push_back(Target{*feature, slot});
+    }
+}
+
+void Snapper::stopWatching()
+{
+    // An index whose scene has gone went with it.
+    if (m_index && m_scene)
+        m_index->removeWatcher(this);
+    m_index = nullptr;
 }
 
 // A dynamic target is kept only within reach of what moves, since it is
@@ -245,76 +334,151 @@ void Snapper::findCandidates()
                 if (Feature::isCompatible(moving.getTag(), entry.first))
                     considerDynamic(axis, moving, entry.second, !m_scanning[axis], coordinate);
             }
+            if (!m_index || !m_scene)
+                continue;
+            for (Symbol tag : m_index->getTags(axis)) {
+                if (Feature::isCompatible(moving.getTag(), tag))
+                    considerIndexed(axis, moving, *m_index->getKeys(axis, tag), coordinate);
+            }
         }
     }
 }
 
+double Snapper::reachOn(int axis) const
+{
+    const SnapCandidate& candidate = m_candidates[axis];
+    return candidate.active ? std::min(kReach, std::abs(candidate.distance)) : kReach;
+}
+
 void Snapper::considerStatic(int axis, const Feature& moving, const std::vector<Keyed>& keys, double coordinate)
 {
-    // The nearest target at or above the coordinate and the nearest below
-    // it, passing over the features of providers that are gone.
-    const auto usable = [&](const Keyed& keyed) { return isUsable(m_staticTargets[keyed.index].slot); };
     const auto first = std::lower_bound(keys.begin(), keys.end(), coordinate,
                                         [](const Keyed& keyed, double value) { return keyed.key < value; });
-    auto above = first;
-    while (above != keys.end() && !usable(*above))
-        ++above;
-    auto below = keys.end();
-    for (auto next = first; next != keys.begin() && below == keys.end();) {
-        --next;
-        if (usable(*next))
-            below = next;
-    }
-    if (above != keys.end())
-        considerCandidate(axis, moving, m_staticTargets[above->index]);
-    if (below != keys.end())
-        considerCandidate(axis, moving, m_staticTargets[below->index]);
+    walkNear(keys.begin(), keys.end(), first, coordinate, [](const Keyed& keyed) { return keyed.key; },
+             [&] { return reachOn(axis); },
+             [&](const Keyed& keyed) {
+                 const Target& target = m_staticTargets[keyed.index];
+                 // Passing over the features of providers that are gone.
+                 if (isUsable(target.slot))
+                     considerCandidate(axis, moving, target.feature, target.slot);
+             });
 }
 
 void Snapper::considerDynamic(int axis, const Feature& moving, const std::vector<Keyed>& keys, bool sorted,
                               double coordinate)
 {
-    // The same two as for the static targets: the first of equal keys at
-    // or above, the last of equal keys below.
-    const Keyed* above = nullptr;
-    const Keyed* below = nullptr;
-    if (sorted) {
-        const auto first = std::lower_bound(keys.begin(), keys.end(), coordinate,
-                                            [](const Keyed& keyed, double value) { return keyed.key < value; });
-        if (first != keys.end())
-            above = &*first;
-        if (first != keys.begin())
-            below = &*std::prev(first);
-    } else {
-        for (const Keyed& keyed : keys) {
-            if (keyed.key >= coordinate) {
-                if (!above || keyed.key < above->key)
-                    above = &keyed;
-            } else if (!below || keyed.key >= below->key) {
-                below = &keyed;
-            }
-        }
+    const auto consider = [&](const Keyed& keyed) {
+        const Target& target = m_dynamicTargets[keyed.index];
+        considerCandidate(axis, moving, target.feature, target.slot);
+    };
+    if (!sorted) {
+        for (const Keyed& keyed : keys)
+            consider(keyed);
+        return;
     }
-    if (above)
-        considerCandidate(axis, moving, m_dynamicTargets[above->index]);
-    if (below)
-        considerCandidate(axis, moving, m_dynamicTargets[below->index]);
+    const auto first = std::lower_bound(keys.begin(), keys.end(), coordinate,
+                                        [](const Keyed& keyed, double value) { return keyed.key < value; });
+    walkNear(keys.begin(), keys.end(), first, coordinate, [](const Keyed& keyed) { return keyed.key; },
+             [&] { return reachOn(axis); }, consider);
 }
 
-void Snapper::considerCandidate(int axis, const Feature& moving, const Target& target)
+void Snapper::considerIndexed(int axis, const Feature& moving, const SnapIndex::Keys& keys, double coordinate)
 {
-    const double distance = getCoordinate(axis, target.feature.getScenePos() - (moving.getScenePos() + m_offset));
-    if (std::abs(distance) > kReach)
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const double movedOther = getCoordinate(1 - axis, moving.getScenePos() + m_offset);
+    const double other = std::isfinite(movedOther) ? movedOther : 0.0;
+    // What came after the start, and what moves, is no target; what changed
+    // since is among the static targets as it was.
+    const auto consider = [&](const SnapIndex::Key& key) {
+        const Feature& target = key.entry->feature;
+        if (key.entry->number >= m_indexCount || isMoving(target.getProvider()))
+            return false;
+        considerCandidate(axis, moving, target, -1);
+        return true;
+    };
+    // Targets of one coordinate on the axis are equally near on it: of them
+    // every line, and the points nearest to the moving feature on the other
+    // axis on either side, are all that can win. Points of the other axis
+    // are held in its order, so a long row of them costs a look-up, not a walk.
+    const auto considerRun = [&](SnapIndex::Keys::const_iterator begin, SnapIndex::Keys::const_iterator end,
+                                 double key) {
+        auto points = begin;
+        for (; points != end && points->other == -infinity; ++points)
+            consider(*points);
+        // A moving line is as near to all of them: the first in order wins.
+        if (!moving.isOnAxis(1 - axis)) {
+            for (; points != end; ++points) {
+                if (consider(*points))
+                    break;
+            }
+            return;
+        }
+        const auto middle = keys.lower_bound(SnapIndex::Key{key, other, nullptr});
+        for (auto up = middle; up != end; ++up) {
+            if (consider(*up))
+                break;
+        }
+        for (auto down = middle; down != points;) {
+            if (consider(*--down))
+                break;
+        }
+    };
+    const auto first = keys.lower_bound(SnapIndex::Key{coordinate, -infinity, nullptr});
+    for (auto run = first; run != keys.end() && run->key - coordinate <= reachOn(axis);) {
+        const double key = run->key;
+        const auto next = keys.lower_bound(SnapIndex::Key{key, infinity, nullptr});
+        considerRun(run, next, key);
+        run = next;
+    }
+    for (auto run = first; run != keys.begin();) {
+        const double key = std::prev(run)->key;
+        if (coordinate - key > reachOn(axis))
+            break;
+        const auto begin = keys.lower_bound(SnapIndex::Key{key, -infinity, nullptr});
+        considerRun(begin, run, key);
+        run = begin;
+    }
+}
+
+void Snapper::considerCandidate(int axis, const Feature& moving, const Feature& target, int slot)
+{
+    const double distance = getCoordinate(axis, target.getScenePos() - (moving.getScenePos() + m_offset));
+    if (std::abs(distance) > kReach || !isBetter(axis, moving, target, distance))
         return;
     SnapCandidate& candidate = m_candidates[axis];
-    // Of targets at the same distance, the one found first stays.
-    if (candidate.active && std::abs(distance) >= std::abs(candidate.distance))
-        return;
     candidate.moving = moving;
-    candidate.target = target.feature;
+    candidate.target = target;
     candidate.active = true;
     candidate.distance = distance;
-    candidate.targetLiveness = m_providers[target.slot].liveness;
+    candidate.targetLiveness = slot >= 0 ? m_providers[slot].liveness : target.getProvider()->getLivenessToken();
+}
+
+bool Snapper::isBetter(int axis, const Feature& moving, const Feature& target, double distance) const
+{
+    const SnapCandidate& candidate = m_candidates[axis];
+    if (!candidate.active)
+        return true;
+    if (std::abs(distance) != std::abs(candidate.distance))
+        return std::abs(distance) < std::abs(candidate.distance);
+    // Of targets as near on the axis, the one nearest to the moving feature
+    // (a line is as near as it is on the axis), then a fixed order by place,
+    // so that the hint goes to the same target in every run.
+    const auto squaredReach = [this, axis](const Feature& from, const Feature& to) {
+        const int other = 1 - axis;
+        const double along = getCoordinate(other, to.getScenePos() - (from.getScenePos() + m_offset));
+        return to.isOnAxis(other) && from.isOnAxis(other) ? along * along : 0.0;
+    };
+    const double reach = squaredReach(moving, target);
+    const double best = squaredReach(candidate.moving, candidate.target);
+    if (reach != best)
+        return reach < best;
+    const auto place = [](const Feature& feature) {
+        return std::make_tuple(feature.getScenePos().y(), feature.getScenePos().x(), feature.getKind());
+    };
+    if (place(target) != place(candidate.target))
+        return place(target) < place(candidate.target);
+    return std::make_pair(moving.getScenePos().y(), moving.getScenePos().x())
+           < std::make_pair(candidate.moving.getScenePos().y(), candidate.moving.getScenePos().x());
 }
 
 void Snapper::hideIndicators()
@@ -344,6 +508,9 @@ void Snapper::clear()
 
 void Snapper::reset()
 {
+    stopWatching();
+    m_sceneTargets = false;
+    m_frozen.clear();
     m_providers.clear();
     m_movingProviders = {};
     m_targetProviders = {};

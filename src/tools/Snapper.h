@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/SnapIndex.h"
 #include "diagram/glyph/Feature.h"
 #include "util/Symbol.h"
 
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <memory>
@@ -39,11 +41,11 @@ struct SnapCandidate
 // snapper's scene during the drag is asked nothing more, and its features
 // and candidates are dropped. Snapping happens on slow moves only; a fast
 // move is returned as it is.
-class Snapper
+class Snapper : private SnapIndex::Watcher
 {
 public:
     explicit Snapper(Scene* scene = nullptr);
-    ~Snapper();
+    ~Snapper() override;
 
     Snapper(const Snapper&) = delete;
     Snapper& operator=(const Snapper&) = delete;
@@ -55,6 +57,9 @@ public:
     // Adding a provider twice has no effect.
     void addMoving(FeatureProvider* provider);
     void addTarget(FeatureProvider* provider);
+    // Snaps to every glyph of the scene that does not move, as the scene
+    // has them at `start`: the fixed targets come from the scene's index.
+    void addSceneTargets();
 
     // Collects the features, with `pos` as the reference the offsets are
     // measured from. Appends to what is collected: reset first.
@@ -100,6 +105,15 @@ private:
 
     void add(ProviderSet& set, FeatureProvider* provider);
     bool isUsable(int slot);
+    bool isMoving(FeatureProvider* provider) const { return m_movingProviders.slotOf.contains(provider); }
+    void addSceneDynamicTargets();
+    void targetsChanging(FeatureProvider* provider, const std::vector<const SnapIndex::Entry*>& entries,
+                         bool removed) override;
+    void stopWatching();
+    // How far a target may lie on an axis and still be chosen: within
+    // reach, and no farther than the best found so far.
+    double reachOn(int axis) const;
+    void considerIndexed(int axis, const Feature& moving, const SnapIndex::Keys& keys, double coordinate);
     bool reaches(const SnapCandidate& candidate) const;
     bool hasLostScene() const;
     void insertTarget(const Feature& feature, int slot, bool dynamic);
@@ -110,7 +124,8 @@ private:
     void considerStatic(int axis, const Feature& moving, const std::vector<Keyed>& keys, double coordinate);
     void considerDynamic(int axis, const Feature& moving, const std::vector<Keyed>& keys, bool sorted,
                          double coordinate);
-    void considerCandidate(int axis, const Feature& moving, const Target& target);
+    void considerCandidate(int axis, const Feature& moving, const Feature& target, int slot);
+    bool isBetter(int axis, const Feature& moving, const Feature& target, double distance) const;
     void hideIndicators();
     void showIndicators();
 
@@ -145,6 +160,13 @@ private:
     QPointer<Scene> m_scene;
     bool m_hasScene = false;
     QPointF m_snappedOffset;
+    // With the scene's targets: the index watched from `start` on, and the
+    // count of its entries then; providers whose targets changed since keep
+    // those of the start among the static targets.
+    bool m_sceneTargets = false;
+    SnapIndex* m_index = nullptr;
+    quint64 m_indexCount = 0;
+    QSet<FeatureProvider*> m_frozen;
 };
 
 } // namespace Kavoline

@@ -1,3 +1,4 @@
+#include "common/Drawing.h"
 #include "common/ShownDiagram.h"
 
 #include "diagram/FormScene.h"
@@ -5,6 +6,7 @@
 #include "model/Document.h"
 #include "tools/Snapper.h"
 
+#include <QGraphicsLineItem>
 #include <QPointer>
 #include <QTest>
 
@@ -123,6 +125,11 @@ private Q_SLOTS:
     void labelSnapTargetIsFoundBesidePointsOfTheSameCoordinate();
     void manyMovingFeaturesSnapAsOne_data();
     void manyMovingFeaturesSnapAsOne();
+    void equallyNearTargetsGoToTheNearestThenAFixedOrder_data();
+    void equallyNearTargetsGoToTheNearestThenAFixedOrder();
+    void sceneTargetsAreTheGlyphsAsTheyWereAtTheStart();
+    void hintGoesToTheNearestOfEquallyNearGlyphs_data();
+    void hintGoesToTheNearestOfEquallyNearGlyphs();
     void withoutMovingFeaturesDynamicTargetsAreStillAskedAgain();
     void hintsFollowTheSnap();
     void providerGoneBetweenSlowMovesIsDropped_data();
@@ -295,6 +302,112 @@ void TestSnapper::manyMovingFeaturesSnapAsOne()
     snapping.moving(point({100, 100}));
     snapping.snapper.start({100, 100});
     QCOMPARE(snapping.snapper.snap({101, 100}), snapped);
+}
+
+void TestSnapper::equallyNearTargetsGoToTheNearestThenAFixedOrder_data()
+{
+    QTest::addColumn<QList<Spot>>("targets");
+    QTest::addColumn<int>("winner");
+    QTest::addColumn<QPointF>("snapped");
+
+    // The moving feature comes to (101, 100); every target is 3 away in x
+    // and out of reach in y.
+    QTest::newRow("the one nearer to the moving point")
+        << QList<Spot>{point({104, 140}), point({104, 120})} << 1 << QPointF(104, 100);
+    QTest::newRow("as near both ways: the one higher up")
+        << QList<Spot>{point({104, 120}), point({104, 80})} << 1 << QPointF(104, 100);
+    QTest::newRow("a line on each side: the one to the left")
+        << QList<Spot>{verticalLine(104), verticalLine(98)} << 1 << QPointF(98, 100);
+    QTest::newRow("a point and a line: the line, nearer to the moving point")
+        << QList<Spot>{point({104, 112}), verticalLine(98)} << 1 << QPointF(98, 100);
+}
+
+void TestSnapper::equallyNearTargetsGoToTheNearestThenAFixedOrder()
+{
+    QFETCH(QList<Spot>, targets);
+    QFETCH(int, winner);
+    QFETCH(QPointF, snapped);
+
+    // Whichever way the targets come, the same one wins.
+    for (bool reversed : {false, true}) {
+        Snapping snapping;
+        std::vector<ProbeProvider*> providers(std::size_t(targets.size()));
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            const qsizetype at = reversed ? targets.size() - 1 - i : i;
+            providers[std::size_t(at)] = snapping.target(targets.at(at));
+        }
+        snapping.moving(point({100, 100}));
+        snapping.snapper.start({100, 100});
+        QCOMPARE(snapping.snapper.snap({101, 100}), snapped);
+        QCOMPARE(providers[std::size_t(winner)]->hints.size(), 1);
+        QCOMPARE(providers[std::size_t(1 - winner)]->hints.size(), 0);
+    }
+}
+
+void TestSnapper::sceneTargetsAreTheGlyphsAsTheyWereAtTheStart()
+{
+    Drawing drawing;
+    FormScene scene(nullptr, &drawing.document);
+    scene.populate();
+    // All 3 or less away in x from where the handle comes, out of reach in
+    // y and away from the grid's lines.
+    const PointPtr movedAway = drawing.point({124, 160});
+    const PointPtr removed = drawing.point({122, 180});
+    ProbeProvider handle(point({120, 120}), &scene);
+    Snapper snapper(&scene);
+    snapper.addMoving(&handle);
+    snapper.addSceneTargets();
+    snapper.start({120, 120});
+
+    drawing.step("Move", [&] { movedAway->setPos({300, 300}); });
+    drawing.step("Remove", [&] { removed->removeFromDocument(); });
+    const PointPtr added = drawing.point({121.5, 190});
+
+    // The point that moved is a target where it was; the removed one and
+    // the one added after the start are none.
+    QCOMPARE(snapper.snap({121, 120}), QPointF(124, 120));
+    snapper.clear();
+}
+
+void TestSnapper::hintGoesToTheNearestOfEquallyNearGlyphs_data()
+{
+    QTest::addColumn<QList<double>>("heights");
+    QTest::addColumn<double>("winner");
+
+    // Points 3 away in x from where the handle comes, at (121, 120).
+    QTest::newRow("the nearest in between") << QList<double>{60, 135, 180} << 135.0;
+    QTest::newRow("as near both ways: the one higher up") << QList<double>{140, 100, 190} << 100.0;
+}
+
+void TestSnapper::hintGoesToTheNearestOfEquallyNearGlyphs()
+{
+    QFETCH(QList<double>, heights);
+    QFETCH(double, winner);
+
+    Drawing drawing;
+    FormScene scene(nullptr, &drawing.document);
+    scene.populate();
+    for (double y : heights)
+        drawing.point({124, y});
+    ProbeProvider handle(point({120, 120}), &scene);
+    Snapper snapper(&scene);
+    snapper.addMoving(&handle);
+    snapper.addSceneTargets();
+    snapper.start({120, 120});
+    QCOMPARE(snapper.snap({121, 120}), QPointF(124, 120));
+
+    // The hint is a line from the target to where the handle went.
+    QList<double> hinted;
+    for (QGraphicsItem* item : scene.items()) {
+        if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            for (const QPointF& end : {line->line().p1(), line->line().p2()}) {
+                if (heights.contains(end.y()))
+                    hinted.append(end.y());
+            }
+        }
+    }
+    QCOMPARE(hinted, QList<double>{winner});
+    snapper.clear();
 }
 
 void TestSnapper::withoutMovingFeaturesDynamicTargetsAreStillAskedAgain()

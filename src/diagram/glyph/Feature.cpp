@@ -84,6 +84,11 @@ bool FeatureProvider::hasDynamicTargetsFor(const QList<Feature>&) const
     return true;
 }
 
+Symbol FeatureProvider::getDynamicTargetTag() const
+{
+    return Symbol();
+}
+
 QList<Feature> FeatureProvider::getTargetFeatures(const QList<Feature>&, const QPointF&)
 {
     return {};

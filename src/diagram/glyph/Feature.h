@@ -87,6 +87,8 @@ public:
     // Whether a dynamic provider can offer targets to these moving features
     // at all; one that cannot is not asked on every move.
     virtual bool hasDynamicTargetsFor(const QList<Feature>& moving) const;
+    // The tag of the targets a dynamic provider offers.
+    virtual Symbol getDynamicTargetTag() const;
     virtual QList<Feature> getTargetFeatures(const QList<Feature>& moving, const QPointF& offset);
     virtual QList<Feature> getFeatures();
     virtual void showSnapIndicator(Scene* scene, const Feature& target, const Feature& moving,

@@ -71,11 +71,13 @@ void Glyph::setState(int flag, bool on)
         return;
     prepareGeometryChange();
     m_state ^= flag;
-    if (flag & Highlighted) {
-        if (Scene* scene = getScene())
-            scene->noteHighlight(this, hasState(Highlighted));
-    }
+    Scene* scene = getScene();
+    if (scene && (flag & Highlighted))
+        scene->noteHighlight(this, hasState(Highlighted));
     QGraphicsItem::update();
+    // The highlighted drawing is larger.
+    if (scene)
+        scene->coverItem(this);
 }
 
 void Glyph::setSelected(bool on)
@@ -84,6 +86,8 @@ void Glyph::setSelected(bool on)
         return;
     QGraphicsItem::setSelected(on);
     update();
+    if (Scene* scene = getScene())
+        scene->coverItem(this);
     SelectionChangeBatch::selectionChanged();
 }
 

@@ -55,10 +55,7 @@ void LoadTailItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_pressTail = m_glyph->getTail();
     m_pressPos = event->scenePos();
     m_snapper.reset();
-    for (Glyph* glyph : scene->getGlyphs()) {
-        if (glyph != m_glyph)
-            m_snapper.addTarget(glyph);
-    }
+    m_snapper.addSceneTargets();
     m_snapper.addMoving(m_glyph);
     m_snapper.start(m_pressPos);
 }

@@ -366,6 +366,11 @@ bool MemberGlyph::hasDynamicFeatures() const
     return true;
 }
 
+Symbol MemberGlyph::getDynamicTargetTag() const
+{
+    return Feature::labelSnapTag();
+}
+
 bool MemberGlyph::hasDynamicTargetsFor(const QList<Feature>& moving) const
 {
     const Scene* scene = getScene();

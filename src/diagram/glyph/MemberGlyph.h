@@ -51,6 +51,7 @@ public:
 
     bool hasDynamicFeatures() const override;
     // Only while the member's own label moves.
+    Symbol getDynamicTargetTag() const override;
     bool hasDynamicTargetsFor(const QList<Feature>& moving) const override;
     // A target for the member's own label, on the member, while one of the
     // label's features comes near the line.
