@@ -72,7 +72,7 @@ void BM_FaceAt(benchmark::State& state)
 {
     GridDrawing drawing(state.range(0));
     QuietStdout quiet;
-    Topology* topology = drawing.document.getTopology();
+    FaceFinder* topology = drawing.document.getTopology();
     if (topology->faceAt(drawing.centre(), SceneType::Form).points.size() != 4) {
         state.SkipWithError("no cell of the grid at its centre");
         return;
@@ -89,7 +89,7 @@ void BM_FaceAtAfterChange(benchmark::State& state)
 {
     GridDrawing drawing(state.range(0));
     QuietStdout quiet;
-    Topology* topology = drawing.document.getTopology();
+    FaceFinder* topology = drawing.document.getTopology();
     Point* changed = drawing.document.getObjectsOfType<Point>().first();
     const Symbol pos("pos");
     for (auto _ : state) {

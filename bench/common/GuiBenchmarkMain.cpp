@@ -5,6 +5,7 @@
 // program does at start-up.
 #include "config/DB.h"
 #include "config/Resources.h"
+#include "graph/Topology.h"
 #include "model/kavoline/ModelTypes.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     Kavoline::initResources();
     Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
+    Kavoline::Topology::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -23,6 +23,11 @@ Topology::~Topology()
     QObject::disconnect(m_documentConnection);
 }
 
+void Topology::install()
+{
+    FaceFinder::install([](KavolineDocument* document) { return std::make_unique<Topology>(document); });
+}
+
 Symbol Topology::getName() const
 {
     static const Symbol name("topology");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/Graph.h"
+#include "model/kavoline/FaceFinder.h"
 #include "model/kavoline/SceneType.h"
 #include "util/Symbol.h"
 
@@ -22,11 +23,14 @@ class KavolineDocument;
 // The graph is kept between queries and rebuilt at the first query after the
 // document changed, so that a query while nothing changes (a hover) costs a
 // look at the faces only.
-class Topology
+class Topology : public FaceFinder
 {
 public:
     explicit Topology(KavolineDocument* document);
-    virtual ~Topology();
+    ~Topology() override;
+
+    // Every document made from now on finds its faces through a Topology.
+    static void install();
 
     Topology(const Topology&) = delete;
     Topology& operator=(const Topology&) = delete;
@@ -34,12 +38,12 @@ public:
     virtual Symbol getName() const;
 
     // Rebuilds the graph and its faces; reports planarity on standard output.
-    void update();
+    void update() override;
     // Whether the graph shows the document as it is: built, and nothing changed since.
     bool isCurrent() const { return !m_stale; }
     // The first bounded face of the given diagram whose outline contains the
     // position, or an empty face.
-    Face faceAt(const QPointF& position, SceneType::Enum sceneType);
+    Face faceAt(const QPointF& position, SceneType::Enum sceneType) override;
 
     // The positions of the face's points in walk order, not closed.
     static QPolygonF getPolygon(const Face& face);

@@ -7,6 +7,7 @@
 #include "diagram/Scene.h"
 #include "diagram/SceneUI.h"
 #include "diagram/SelectionChangeBatch.h"
+#include "graph/Topology.h"
 #include "main/Dialogs.h"
 #include "main/Docks.h"
 #include "main/Files.h"
@@ -61,6 +62,8 @@ Application::Application()
     QCoreApplication::setApplicationName(QStringLiteral("Kavoline"));
 
     registerResources();
+    // Documents made from now on find their enclosed faces in the face graph.
+    Topology::install();
 
     m_mainWindow = std::make_unique<MainWindow>();
     // The window's close button ends the run as Exit does, and like Exit

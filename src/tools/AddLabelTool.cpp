@@ -25,7 +25,7 @@ const QColor kFacePreviewColor(220, 240, 0, 100);
 Face faceAt(Scene* scene, const QPointF& pos)
 {
     auto* document = qobject_cast<KavolineDocument*>(scene->getDocument());
-    Topology* topology = document ? document->getTopology() : nullptr;
+    FaceFinder* topology = document ? document->getTopology() : nullptr;
     return topology ? topology->faceAt(pos, scene->getSceneType()) : Face();
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/DB.h"
 #include "config/Resources.h"
+#include "graph/Topology.h"
 #include "model/kavoline/ModelTypes.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ inline void initDiagramTest()
     Kavoline::initResources();
     Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
+    Kavoline::Topology::install();
 }
 
 // Sends a scene mouse event to the view's scene as the view would, without

@@ -2,6 +2,7 @@
 
 #include "config/DB.h"
 #include "config/Resources.h"
+#include "graph/Topology.h"
 #include "model/kavoline/ModelTypes.h"
 
 #include <QGraphicsItem>
@@ -20,6 +21,7 @@ inline void initDrawingTest()
     Kavoline::initResources();
     Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
+    Kavoline::Topology::install();
 }
 
 // The scene's area rendered at one pixel per unit: pixel (i, j) shows the

@@ -4,6 +4,7 @@
 #include "config/Resources.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
+#include "graph/Topology.h"
 #include "model/kavoline/ModelTypes.h"
 
 #include <QPointF>
@@ -20,6 +21,7 @@ inline void initDrawingLayer()
     Kavoline::initResources();
     Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
+    Kavoline::Topology::install();
 }
 
 // The form view of a document, shown on screen, driven the way a user drives

@@ -126,6 +126,7 @@ void TestTopology::initTestCase()
 {
     initResources();
     registerModelTypes();
+    Topology::install();
 }
 
 void TestTopology::triangleHasABoundedAndAnOuterFace()
@@ -393,7 +394,7 @@ void TestTopology::graphIsRebuiltAtTheFirstQueryAfterAChange()
     Point* b = sketch.point({10, 0});
     Point* c = sketch.point({0, 10});
     sketch.polygon({a, b, c});
-    Topology* topology = sketch.document.getTopology();
+    auto* topology = static_cast<Topology*>(sketch.document.getTopology());
     StdoutCapture capture;
 
     QVERIFY(!topology->isCurrent());

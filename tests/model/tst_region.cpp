@@ -3,6 +3,7 @@
 
 #include "config/Resources.h"
 #include "graph/Graph.h"
+#include "graph/Topology.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/ModelTypes.h"
 #include "model/kavoline/Region.h"
@@ -57,6 +58,7 @@ void TestRegion::initTestCase()
 {
     initResources();
     registerModelTypes();
+    Topology::install();
 }
 
 void TestRegion::positionIsTheMeanOfTheListedPoints()

@@ -1,6 +1,6 @@
 #include "model/kavoline/KavolineDocument.h"
 
-#include "graph/Topology.h"
+#include "model/kavoline/FaceFinder.h"
 
 namespace Kavoline {
 
@@ -10,7 +10,7 @@ KavolineDocument::~KavolineDocument() = default;
 
 void KavolineDocument::initialize()
 {
-    m_topology = std::make_unique<Topology>(this);
+    m_topology = FaceFinder::make(this);
 }
 
 void KavolineDocument::updateTopology()

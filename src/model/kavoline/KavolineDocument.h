@@ -7,7 +7,7 @@
 
 namespace Kavoline {
 
-class Topology;
+class FaceFinder;
 
 // The document of a graphic-statics drawing: a document with a planar face
 // graph and its regions filed by their points.
@@ -21,13 +21,14 @@ public:
 
     void initialize() override;
 
-    Topology* getTopology() const { return m_topology.get(); }
+    // What finds the faces of the drawing; null while none is installed.
+    FaceFinder* getTopology() const { return m_topology.get(); }
     void updateTopology();
 
     const RegionIndex& getRegionIndex() const { return m_regionIndex; }
 
 private:
-    std::unique_ptr<Topology> m_topology;
+    std::unique_ptr<FaceFinder> m_topology;
     RegionIndex m_regionIndex{this};
 };
 

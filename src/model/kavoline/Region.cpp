@@ -1,6 +1,6 @@
 #include "model/kavoline/Region.h"
 
-#include "graph/Graph.h"
+#include "model/kavoline/Face.h"
 #include "model/DependencyGraph.h"
 #include "model/Document.h"
 #include "model/Factory.h"
