@@ -1,6 +1,7 @@
 #include "diagram/EventDispatchingScene.h"
 
 #include "tools/CustomEvent.h"
+#include "util/Assert.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -17,7 +18,7 @@ EventDispatchingScene::EventDispatchingScene(QObject* parent)
     : QGraphicsScene(parent)
     , m_handler(*this)
 {
-    connect(this, &QGraphicsScene::selectionChanged, this, [this] { ++m_selectionChanges; });
+    KAVOLINE_ASSERT(connect(this, &QGraphicsScene::selectionChanged, this, [this] { ++m_selectionChanges; }));
 }
 
 EventDispatchingScene::~EventDispatchingScene()

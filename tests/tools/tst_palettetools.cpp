@@ -119,6 +119,8 @@ FormDiagram* TestPaletteTools::showCurrent()
     if (!QTest::qWaitForWindowActive(window))
         return nullptr;
     FormDiagram* view = viewOf(m_application->getCurrentDocument());
+    // The new size is laid out first, so that the view is centred at its own size.
+    QCoreApplication::processEvents();
     view->centerOn(QPointF(50, 0));
     view->setFocus();
     return view;

@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/Notification.h"
 #include "model/kavoline/Region.h"
+#include "util/Assert.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,6 +16,7 @@ RegionIndex::RegionIndex(Document* document)
         insert(region);
     m_connection = QObject::connect(document, &Document::documentChanged,
                                     [this](const Notification& notification) { onDocumentChanged(notification); });
+    KAVOLINE_ASSERT(m_connection);
 }
 
 RegionIndex::~RegionIndex()
