@@ -7,7 +7,7 @@
 // on its segment; the grid is asked again on every slow move and answers
 // with the nearest grid lines.
 #include "diagram/glyph/Feature.h"
-#include "tools/Snapper.h"
+#include "diagram/Snapper.h"
 #include "util/Geometry.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "diagram/EventDispatchingScene.h"
 
-#include "tools/CustomEvent.h"
+#include "diagram/CustomEvent.h"
 #include "util/Assert.h"
 
 #include <QGraphicsItem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/Scene.h"
-#include "tools/ToolStack.h"
+#include "diagram/ToolStack.h"
 
 #include <QMetaObject>
 

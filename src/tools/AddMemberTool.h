@@ -1,9 +1,9 @@
 #pragma once
 
+#include "diagram/Snapper.h"
+#include "diagram/Tool.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
-#include "tools/Snapper.h"
-#include "tools/Tool.h"
 
 #include <QPointF>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "diagram/Tool.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagram/Tool.h"
 #include "model/kavoline/Point.h"
 #include "tools/StepWatch.h"
-#include "tools/Tool.h"
 
 #include <QPointF>
 #include <QPointer>

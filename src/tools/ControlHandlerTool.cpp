@@ -1,8 +1,8 @@
 #include "tools/ControlHandlerTool.h"
 
+#include "diagram/CustomEvent.h"
 #include "diagram/Scene.h"
 #include "diagram/glyph/Control.h"
-#include "tools/CustomEvent.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsSceneMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "diagram/Tool.h"
 #include "model/kavoline/Element.h"
-#include "tools/Tool.h"
 
 #include <QPointF>
 #include <QPointer>

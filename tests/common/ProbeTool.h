@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/CustomEvent.h"
-#include "tools/Tool.h"
+#include "diagram/CustomEvent.h"
+#include "diagram/Tool.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "diagram/Snapper.h"
 #include "diagram/glyph/Control.h"
-#include "tools/Snapper.h"
 
 #include <QGraphicsEllipseItem>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/EventHandler.h"
-#include "tools/Tool.h"
+#include "diagram/EventHandler.h"
+#include "diagram/Tool.h"
 
 #include <QList>
 

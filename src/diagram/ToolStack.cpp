@@ -1,4 +1,4 @@
-#include "tools/ToolStack.h"
+#include "diagram/ToolStack.h"
 
 #include "util/ScopedAssignment.h"
 

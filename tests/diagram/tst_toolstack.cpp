@@ -3,8 +3,8 @@
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
+#include "diagram/ToolStack.h"
 #include "model/kavoline/KavolineDocument.h"
-#include "tools/ToolStack.h"
 #include "ui/Action.h"
 
 #include <QFocusEvent>

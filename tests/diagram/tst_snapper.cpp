@@ -2,9 +2,9 @@
 #include "common/ShownDiagram.h"
 
 #include "diagram/FormScene.h"
+#include "diagram/Snapper.h"
 #include "diagram/glyph/Feature.h"
 #include "model/Document.h"
-#include "tools/Snapper.h"
 
 #include <QGraphicsLineItem>
 #include <QPointer>

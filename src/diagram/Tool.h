@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/EventHandler.h"
+#include "diagram/EventHandler.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "common/DeathTest.h"
 
-#include "tools/CustomEvent.h"
-#include "tools/EventHandler.h"
+#include "diagram/CustomEvent.h"
+#include "diagram/EventHandler.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>

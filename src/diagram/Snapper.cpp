@@ -1,4 +1,4 @@
-#include "tools/Snapper.h"
+#include "diagram/Snapper.h"
 
 #include "diagram/Scene.h"
 #include "util/Geometry.h"

@@ -1,4 +1,4 @@
-#include "tools/CustomEvent.h"
+#include "diagram/CustomEvent.h"
 
 namespace Kavoline {
 

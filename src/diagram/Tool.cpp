@@ -1,4 +1,4 @@
-#include "tools/Tool.h"
+#include "diagram/Tool.h"
 
 #include "diagram/EventDispatchingScene.h"
 

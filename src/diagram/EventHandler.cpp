@@ -1,6 +1,6 @@
-#include "tools/EventHandler.h"
+#include "diagram/EventHandler.h"
 
-#include "tools/CustomEvent.h"
+#include "diagram/CustomEvent.h"
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
 
