@@ -108,18 +108,15 @@ void Graph::build(KavolineDocument* document)
         return;
     Adjacency& graph = *m_adjacency;
 
-    // The vertices come from the points attached now. An index left on a
-    // point by an earlier build, or a point that is not in the document, must
-    // not name a vertex: adding an edge to a vertex index past the end would
-    // silently grow the graph by vertices without points.
+    // The vertices come from the points attached now: a point that is not in
+    // the document must not name a vertex, or an edge to it would silently
+    // grow the graph by vertices without points.
     const QList<Point*> points = document->getObjectsOfType<Point>();
     QHash<const Point*, Vertex> vertexOf;
     vertexOf.reserve(points.size());
     m_positions.reserve(points.size());
-    int i = 0;
     for (Point* point : points) {
         const Vertex v = boost::add_vertex(VertexProps{point}, graph);
-        point->setVertexIndex(i++);
         vertexOf.insert(point, v);
         // Read once per build: a constructed point computes its position on
         // every read.
@@ -134,15 +131,12 @@ void Graph::build(KavolineDocument* document)
         // A member without both ends in the document joins nothing. Edge
         // indices stay dense, as the planarity test and the face walk index
         // their tables by them.
-        if (start == vertexOf.constEnd() || end == vertexOf.constEnd()) {
-            member->setEdgeIndex(-1);
+        if (start == vertexOf.constEnd() || end == vertexOf.constEnd())
             continue;
-        }
         const auto [edge, added] = boost::add_edge(*start, *end, graph);
         KAVOLINE_ASSERT(added);
         const int j = static_cast<int>(m_edges.size());
         boost::put(boost::edge_index, graph, edge, j);
-        member->setEdgeIndex(j);
         m_edges.push_back(edge);
         graph[edge].member = member;
     }

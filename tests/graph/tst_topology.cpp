@@ -329,8 +329,8 @@ void TestTopology::degenerateDrawingsGiveNoFace()
 }
 
 // Vertices come from the points attached at each build: a member ending at a
-// point that is not in the document joins nothing, whatever vertex index that
-// point still carries, and neither does a member without an end.
+// point that is not in the document joins nothing, and neither does a member
+// without an end.
 void TestTopology::membersWithoutBothEndsInTheDocumentAreLeftOut()
 {
     Sketch sketch;
@@ -340,7 +340,6 @@ void TestTopology::membersWithoutBothEndsInTheDocumentAreLeftOut()
     sketch.polygon({a, b, c});
 
     const PointPtr stray = sketch.makePoint({5, 20});
-    stray->setVertexIndex(1000);
     Member* toStray = sketch.member(a, stray.get());
     Member* withoutEnd = sketch.member(b, nullptr);
     Member* withoutStart = sketch.member(nullptr, c);
@@ -351,8 +350,9 @@ void TestTopology::membersWithoutBothEndsInTheDocumentAreLeftOut()
     QCOMPARE(boost::num_vertices(graph.g()), size_t(3));
     QCOMPARE(boost::num_edges(graph.g()), size_t(3));
     QCOMPARE(areasOf(graph), QList<double>({-100, 100}));
-    for (Member* member : {toStray, withoutEnd, withoutStart})
-        QCOMPARE(member->getEdgeIndex(), -1);
+    const QSet<Member*> leftOut = {toStray, withoutEnd, withoutStart};
+    for (auto [edge, last] = boost::edges(graph.g()); edge != last; ++edge)
+        QVERIFY(!leftOut.contains(graph.g()[*edge].member));
 
     QCOMPARE(pointSet(sketch.faceAt({2, 2})), QSet<Point*>({a, b, c}));
     QVERIFY(sketch.faceAt({5, 15}).points.isEmpty());

@@ -26,8 +26,8 @@ constexpr double kShaftHalfWidth = 4.0;
 // How far the strokes reach beyond the arrow's outline: the shaft's pen, and
 // the wider pens of the selected and the highlighted drawing.
 constexpr double kMargin = 6.0;
-constexpr double kSelectedMargin = kMargin + 8.0;
-constexpr double kHighlightedMargin = kMargin + 18.0;
+constexpr double kSelectedMargin = kMargin + kSelectionPenWidth;
+constexpr double kHighlightedMargin = kMargin + kGlowPenWidths.front();
 
 const QColor& loadColor()
 {
@@ -116,7 +116,7 @@ void LoadGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     if (hasState(Highlighted)) {
         QPen pen(getHighlightColor());
         pen.setCapStyle(Qt::RoundCap);
-        for (double width : {18.0, 16.0, 12.0, 8.0, 4.0}) {
+        for (const double width : kGlowPenWidths) {
             pen.setWidthF(width);
             painter->setPen(pen);
             painter->drawLine(shaft);
@@ -125,7 +125,7 @@ void LoadGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     }
     // Over the glow, under the arrow itself.
     if (isSelected()) {
-        QPen pen(getSelectionColor(), 8.0);
+        QPen pen(getSelectionColor(), kSelectionPenWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter->setPen(pen);
         painter->drawLine(shaft);

@@ -38,11 +38,9 @@ double hitThickness()
 }
 
 constexpr double kMargin = 6.0;
-constexpr double kSelectedMargin = 4.0;
-constexpr double kHighlightedMargin = 9.0;
-constexpr double kSelectionWidth = 8.0;
-// Translucent strokes over each other: the glow is strongest at the centre.
-constexpr double kGlowWidths[] = {18.0, 16.0, 12.0, 8.0, 4.0};
+// The wide strokes reach half their width to each side of the line.
+constexpr double kSelectedMargin = kSelectionPenWidth / 2;
+constexpr double kHighlightedMargin = kGlowPenWidths.front() / 2;
 // How near the line a label's feature must come to be offered a place on it.
 constexpr double kLabelSnapDistance = 10.0;
 // A position picked exactly at an end lies on the band's edge, on one side
@@ -320,7 +318,7 @@ void MemberGlyph::drawSegment(QPainter* painter, const QLineF& line, const Inter
         IntervalSet glowing = m_highlightIntervals;
         glowing.intersect(span);
         for (const Interval& part : glowing) {
-            for (const double width : kGlowWidths) {
+            for (const double width : kGlowPenWidths) {
                 painter->setPen(QPen(getHighlightColor(), width, Qt::SolidLine, Qt::RoundCap));
                 painter->drawLine(QLineF(at(part.lower), at(part.upper)));
             }
@@ -328,7 +326,7 @@ void MemberGlyph::drawSegment(QPainter* painter, const QLineF& line, const Inter
     }
     const QLineF drawn(at(span.lower), at(span.upper));
     if (isSelected()) {
-        painter->setPen(QPen(getSelectionColor(), kSelectionWidth));
+        painter->setPen(QPen(getSelectionColor(), kSelectionPenWidth));
         painter->drawLine(drawn);
     }
     painter->setPen(cosmeticPen(color));

@@ -57,10 +57,6 @@ public:
     bool hasMeasure() const { return m_measure != nullptr; }
     Measure* getMeasure() const { return m_measure; }
 
-    // The index of the element's edge in the last face graph built.
-    void setEdgeIndex(int index) { m_edgeIndex = index; }
-    int getEdgeIndex() const { return m_edgeIndex; }
-
 private:
     // Only a measure links itself here, when its subject is written and when
     // it is attached, and unlinks itself when it is detached, given another
@@ -68,7 +64,6 @@ private:
     friend class Measure;
 
     Measure* m_measure = nullptr;
-    int m_edgeIndex = 0;
 };
 
 } // namespace Kavoline

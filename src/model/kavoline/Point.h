@@ -67,10 +67,6 @@ public:
 
     void normalizeBoundedMembers() const;
 
-    // The index of the point's vertex in the last face graph built.
-    void setVertexIndex(int index) { m_vertexIndex = index; }
-    int getVertexIndex() const { return m_vertexIndex; }
-
 protected:
     void onDetaching() override;
     void onRemoved() override;
@@ -113,7 +109,6 @@ private:
     mutable quint64 m_readAt = 0;
     // Reads cut short by a construction cycle, in any document.
     static inline quint64 s_cycleReads = 0;
-    int m_vertexIndex = 0;
 };
 
 using PointPtr = boost::intrusive_ptr<Point>;
