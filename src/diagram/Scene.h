@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/EventDispatchingScene.h"
+#include "diagram/GridBackground.h"
 #include "model/kavoline/SceneType.h"
 
 #include <QBrush>
@@ -86,7 +87,7 @@ public:
     void editLabel(Label* label);
 
     Grid* findGrid() const;
-    Grid* getGrid() const { return m_grid; }
+    Grid* getGrid() const { return m_background.getGrid(); }
     void setGrid(Grid* grid);
     void clearGrid();
     void gridChanged();
@@ -129,7 +130,7 @@ private:
     void refreshCoincidence();
     void destroyGlyphs();
 
-    Grid* m_grid = nullptr;
+    GridBackground m_background;
     Document* m_document;
     QHash<ModelObject*, Glyph*> m_glyphs;
     QSet<Glyph*> m_glyphSet;
