@@ -7,6 +7,7 @@
 #include "config/Resources.h"
 #include "graph/Topology.h"
 #include "model/kavoline/ModelTypes.h"
+#include "tools/ToolSetup.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     Kavoline::DB::instance()->load(QStringLiteral(":/db"));
     Kavoline::registerModelTypes();
     Kavoline::Topology::install();
+    Kavoline::installTools();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,23 +2,11 @@
 
 #include "diagram/SceneUI.h"
 #include "diagram/Shell.h"
+#include "diagram/ToolCatalog.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
-#include "tools/AddLabelTool.h"
-#include "tools/AddLoadTool.h"
-#include "tools/AddMeasureTool.h"
-#include "tools/AddMemberTool.h"
-#include "tools/AddParallelTool.h"
-#include "tools/AddPointTool.h"
-#include "tools/ClipTool.h"
-#include "tools/ContextMenuTool.h"
-#include "tools/ControlHandlerTool.h"
-#include "tools/DeleteTool.h"
-#include "tools/ExtendTool.h"
-#include "tools/KeyDeleteTool.h"
-#include "tools/SelectionTool.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
 #include "util/Assert.h"
@@ -61,13 +49,9 @@ void FormScene::populate()
 
 void FormScene::pushPermanentTools()
 {
-    // Each push goes in front: the context menu tool, pushed first, is
-    // offered events last.
-    pushTool(std::make_shared<ContextMenuTool>(getDocument()));
-    pushTool(std::make_shared<KeyDeleteTool>(getDocument()));
-    pushTool(std::make_shared<SelectionTool>(getDocument()));
-    // The control handler tool comes last, so it is offered events first.
-    pushTool(std::make_shared<ControlHandlerTool>(getDocument()));
+    // Each push goes in front: the first one is offered events last.
+    for (ToolPtr& tool : ToolCatalog::makePermanentTools(getDocument()))
+        pushTool(std::move(tool));
 }
 
 SceneType::Enum FormScene::getSceneType() const
@@ -156,49 +140,55 @@ void FormScene::onArrowToolTriggered()
         tool->finish();
 }
 
+void FormScene::pushPaletteTool(const Symbol& id)
+{
+    if (ToolPtr tool = ToolCatalog::makePaletteTool(id, getDocument()))
+        pushTool(std::move(tool));
+}
+
 void FormScene::onAddPointToolTriggered()
 {
-    pushTool(std::make_shared<AddPointTool>(getDocument()));
+    pushPaletteTool(Symbol("Add point"));
 }
 
 void FormScene::onDeleteToolTriggered()
 {
-    pushTool(std::make_shared<DeleteTool>(getDocument()));
+    pushPaletteTool(Symbol("Delete tool"));
 }
 
 void FormScene::onAddMemberToolTriggered()
 {
-    pushTool(std::make_shared<AddMemberTool>(getDocument()));
+    pushPaletteTool(Symbol("Add member"));
 }
 
 void FormScene::onAddMeasureToolTriggered()
 {
-    pushTool(std::make_shared<AddMeasureTool>(getDocument()));
+    pushPaletteTool(Symbol("Add measure"));
 }
 
 void FormScene::onAddParallelToolTriggered()
 {
-    pushTool(std::make_shared<AddParallelTool>(getDocument()));
+    pushPaletteTool(Symbol("Add parallel"));
 }
 
 void FormScene::onClipLineToolTriggered()
 {
-    pushTool(std::make_shared<ClipTool>(getDocument()));
+    pushPaletteTool(Symbol("Clip line"));
 }
 
 void FormScene::onExtendLineToolTriggered()
 {
-    pushTool(std::make_shared<ExtendTool>(getDocument(), ExtendTool::PaletteMode));
+    pushPaletteTool(Symbol("Extend line"));
 }
 
 void FormScene::onAddLabelToolTriggered()
 {
-    pushTool(std::make_shared<AddLabelTool>(getDocument()));
+    pushPaletteTool(Symbol("Add label"));
 }
 
 void FormScene::onAddLoadToolTriggered()
 {
-    pushTool(std::make_shared<AddLoadTool>(getDocument()));
+    pushPaletteTool(Symbol("Add load"));
 }
 
 void FormScene::onGridTriggered(Action* action)

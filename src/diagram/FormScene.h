@@ -8,6 +8,7 @@
 namespace Kavoline {
 
 class Action;
+class Symbol;
 
 // The scene of a document's form diagram. It owns the document's one tool
 // stack, which serves the force diagram as well, and the palette tool in use.
@@ -55,6 +56,7 @@ private Q_SLOTS:
 
 private:
     void pushPermanentTools();
+    void pushPaletteTool(const Symbol& id);
 
     ToolPtr m_currentTool;
     ToolStack m_toolStack;

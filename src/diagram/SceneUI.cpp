@@ -1,7 +1,6 @@
 #include "diagram/SceneUI.h"
 
 #include "config/MainFactory.h"
-#include "diagram/ContextActions.h"
 #include "diagram/Shell.h"
 #include "model/Document.h"
 #include "model/Notification.h"
@@ -66,7 +65,6 @@ SceneUI::SceneUI(QObject* parent)
     KAVOLINE_ASSERT(shell);
     KAVOLINE_ASSERT(connect(shell, &Shell::documentActivated, this, &SceneUI::onDocumentActivated));
     createActions();
-    registerContextActions();
 }
 
 SceneUI::~SceneUI() = default;

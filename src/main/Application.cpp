@@ -17,6 +17,7 @@
 #include "model/kavoline/Element.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/NewDocument.h"
+#include "tools/ToolSetup.h"
 #include "ui/Action.h"
 #include "ui/ActionProxy.h"
 #include "ui/ActionSet.h"
@@ -64,6 +65,8 @@ Application::Application()
     registerResources();
     // Documents made from now on find their enclosed faces in the face graph.
     Topology::install();
+    // Scenes made from now on have their tools.
+    installTools();
 
     m_mainWindow = std::make_unique<MainWindow>();
     // The window's close button ends the run as Exit does, and like Exit

@@ -1,5 +1,6 @@
 #include "tools/AddLabelTool.h"
 
+#include "diagram/Annotations.h"
 #include "diagram/Scene.h"
 #include "graph/Topology.h"
 #include "model/Document.h"
@@ -109,43 +110,17 @@ void AddLabelTool::reset()
 
 void AddLabelTool::addLabel(Element* subject, Scene* scene)
 {
-    addLabel(subject, scene, nullptr);
+    Annotations::addLabel(subject, scene);
 }
 
 void AddLabelTool::addLabel(Element* subject, Scene* scene, const QPointF& pos)
 {
-    addLabel(subject, scene, &pos);
-}
-
-void AddLabelTool::addLabel(Element* subject, Scene* scene, const QPointF* pos)
-{
-    KAVOLINE_ASSERT(subject->canBeLabeled());
-    Document* document = scene->getDocument();
-    document->beginCommand(QStringLiteral("Add label"));
-    const LabelPtr label = document->getFactory().create<Label>();
-    label->setSubject(subject);
-    label->setSceneType(scene->getSceneType());
-    if (pos)
-        label->setPos(*pos);
-    label->addToDocument();
-    document->endCommand();
-    scene->editLabel(label.get());
+    Annotations::addLabel(subject, scene, pos);
 }
 
 void AddLabelTool::removeLabel(Element* element, Scene* scene)
 {
-    Label* label = element->getLabel();
-    KAVOLINE_ASSERT(label);
-    KAVOLINE_ASSERT(label->getDocument() == scene->getDocument());
-    removeLabel(label);
-}
-
-void AddLabelTool::removeLabel(Label* label)
-{
-    Document* document = label->getDocument();
-    document->beginCommand(QStringLiteral("Remove label"));
-    label->removeWithDependents();
-    document->endCommand();
+    Annotations::removeLabel(element, scene);
 }
 
 } // namespace Kavoline

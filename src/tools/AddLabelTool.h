@@ -8,7 +8,6 @@
 namespace Kavoline {
 
 class Element;
-class Label;
 class Scene;
 
 // Attaches labels: to the element under the cursor, or, inside an area
@@ -28,20 +27,13 @@ public:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void reset() override;
 
-    // Adds a label to the subject in one step "Add label" and edits its text
-    // in the scene; the subject must be labelable.
+    // As the context menu and the glyphs do it (see Annotations): "Add
+    // label" with the new label's text edited at once, and "Remove label".
     static void addLabel(Element* subject, Scene* scene);
-    // The same with the label placed at `pos`, relative to the subject.
     static void addLabel(Element* subject, Scene* scene, const QPointF& pos);
-    // Removes the element's label in one step "Remove label"; the element
-    // must have one.
     static void removeLabel(Element* element, Scene* scene);
-    // Removes the label in one step "Remove label" of its own document.
-    static void removeLabel(Label* label);
 
 private:
-    static void addLabel(Element* subject, Scene* scene, const QPointF* pos);
-
     // The scene of the last move or press; its highlights are the tool's. It
     // may go before the tool does (a force diagram closes with its window).
     QPointer<Scene> m_scene;

@@ -1,5 +1,6 @@
 #include "tools/AddMeasureTool.h"
 
+#include "diagram/Annotations.h"
 #include "diagram/Scene.h"
 #include "model/Document.h"
 #include "model/EditStep.h"
@@ -66,21 +67,12 @@ void AddMeasureTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void AddMeasureTool::addMeasure(LinearElement* linear, Scene* scene)
 {
-    Document* document = linear->getDocument();
-    EditStep step(document, QStringLiteral("Add measure"));
-    const auto measure = document->getFactory().create<Measure>();
-    measure->setSubject(linear);
-    measure->setSceneType(scene->getSceneType());
-    measure->addToDocument();
-    step.commit();
+    Annotations::addMeasure(linear, scene);
 }
 
 void AddMeasureTool::removeMeasure(LinearElement* linear)
 {
-    KAVOLINE_ASSERT(linear->hasMeasure());
-    EditStep step(linear->getDocument(), QStringLiteral("Remove measure"));
-    linear->getMeasure()->removeWithDependents();
-    step.commit();
+    Annotations::removeMeasure(linear);
 }
 
 } // namespace Kavoline

@@ -10,6 +10,7 @@
 #include "diagram/glyph/MemberGlyph.h"
 #include "geom/Occlusion.h"
 #include "model/kavoline/ModelTypes.h"
+#include "tools/ToolSetup.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
@@ -188,6 +189,7 @@ void TestMemberGlyph::initTestCase()
     initResources();
     DB::instance()->load(QStringLiteral(":/db"));
     registerModelTypes();
+    installTools();
 }
 
 void TestMemberGlyph::memberGetsAMemberGlyph()

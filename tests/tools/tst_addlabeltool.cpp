@@ -12,6 +12,7 @@
 #include "model/kavoline/Region.h"
 #include "tools/AddLabelTool.h"
 #include "tools/ControlHandlerTool.h"
+#include "tools/ToolSetup.h"
 #include "ui/Action.h"
 
 #include <QTest>
@@ -69,6 +70,7 @@ private:
 void TestAddLabelTool::initTestCase()
 {
     initDrawingLayer();
+    Kavoline::installTools();
     m_addLabel = new Action(Symbol("Add label"));
     m_addLabel->setCheckable(true);
 }

@@ -7,6 +7,7 @@
 #include "model/kavoline/KavolineDocument.h"
 #include "tools/AddMemberTool.h"
 #include "tools/AddPointTool.h"
+#include "tools/ToolSetup.h"
 #include "ui/Action.h"
 
 #include <QPointer>
@@ -103,6 +104,7 @@ private Q_SLOTS:
 void TestAddMemberTool::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestAddMemberTool::drawATriangle()

@@ -2,6 +2,7 @@
 
 #include "tools/AddPointTool.h"
 #include "tools/ClipTool.h"
+#include "tools/ToolSetup.h"
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -51,6 +52,7 @@ private:
 void TestClipTool::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestClipTool::init()

@@ -4,7 +4,7 @@
 #include "common/ShownDiagram.h"
 
 #include "config/DB.h"
-#include "diagram/ContextActions.h"
+#include "tools/ToolSetup.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/Glyph.h"
 #include "io/XMLWriter.h"
@@ -94,7 +94,7 @@ private:
 void TestContextMenuTool::initTestCase()
 {
     initDrawingLayer();
-    registerContextActions();
+    installTools();
 }
 
 void TestContextMenuTool::init()

@@ -6,6 +6,7 @@
 #include "diagram/glyph/Control.h"
 #include "model/Document.h"
 #include "tools/ControlHandlerTool.h"
+#include "tools/ToolSetup.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
@@ -93,6 +94,7 @@ private:
 void TestControlHandlerTool::initTestCase()
 {
     initDrawingLayer();
+    Kavoline::installTools();
 }
 
 void TestControlHandlerTool::init()

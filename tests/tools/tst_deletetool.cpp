@@ -3,6 +3,7 @@
 #include "tools/AddPointTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/KeyDeleteTool.h"
+#include "tools/ToolSetup.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -64,6 +65,7 @@ private:
 void TestDeleteTool::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestDeleteTool::init()

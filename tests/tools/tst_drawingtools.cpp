@@ -9,6 +9,7 @@
 #include "tools/AddMeasureTool.h"
 #include "tools/AddParallelTool.h"
 #include "tools/AddPointTool.h"
+#include "tools/ToolSetup.h"
 
 #include <QGraphicsPathItem>
 #include <QTest>
@@ -88,6 +89,7 @@ private Q_SLOTS:
 void TestDrawingTools::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestDrawingTools::createPoint_data()

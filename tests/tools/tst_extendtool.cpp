@@ -4,6 +4,7 @@
 #include "tools/AddMemberTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/ExtendTool.h"
+#include "tools/ToolSetup.h"
 
 #include <QAction>
 
@@ -59,6 +60,7 @@ private:
 void TestExtendTool::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestExtendTool::init()

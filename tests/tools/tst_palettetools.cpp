@@ -13,6 +13,7 @@
 #include "tools/ClipTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/ExtendTool.h"
+#include "tools/ToolSetup.h"
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 
@@ -65,6 +66,7 @@ private:
 void TestPaletteTools::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
     m_application = std::make_unique<Application>();
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
 }

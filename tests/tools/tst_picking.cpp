@@ -1,7 +1,7 @@
 #include "common/ContextMenus.h"
 #include "common/ToolTesting.h"
 
-#include "diagram/ContextActions.h"
+#include "tools/ToolSetup.h"
 #include "tools/AddLabelTool.h"
 #include "tools/DeleteTool.h"
 
@@ -42,7 +42,7 @@ private:
 void TestPicking::initTestCase()
 {
     initDiagramTest();
-    registerContextActions();
+    installTools();
 }
 
 void TestPicking::init()

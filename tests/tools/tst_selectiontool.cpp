@@ -5,6 +5,7 @@
 #include "tools/MarqueeSelectionTool.h"
 #include "tools/MoveTool.h"
 #include "tools/SelectionTool.h"
+#include "tools/ToolSetup.h"
 #include "util/Signals.h"
 
 #include <QGraphicsRectItem>
@@ -75,6 +76,7 @@ private:
 void TestSelectionTool::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestSelectionTool::init()

@@ -7,6 +7,7 @@
 #include "tools/ExtendTool.h"
 #include "tools/MarqueeSelectionTool.h"
 #include "tools/MoveTool.h"
+#include "tools/ToolSetup.h"
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -73,6 +74,7 @@ private Q_SLOTS:
 void TestToolsAcrossViews::initTestCase()
 {
     initDiagramTest();
+    Kavoline::installTools();
 }
 
 void TestToolsAcrossViews::toolEndingLeavesTheForceViewClean_data()

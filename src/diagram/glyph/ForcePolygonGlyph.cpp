@@ -6,12 +6,12 @@
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
 #include "diagram/Pens.h"
+#include "diagram/ToolCatalog.h"
 #include "diagram/glyph/GlyphVisitor.h"
 #include "model/Document.h"
 #include "model/Notification.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
-#include "tools/MoveForcePolygonTool.h"
 #include "ui/Action.h"
 #include "util/Assert.h"
 
@@ -174,10 +174,8 @@ void ForcePolygonGlyph::mousePressEvent(QGraphicsSceneMouseEvent* event)
     Scene* scene = getScene();
     if (!scene)
         return;
-    ForcePolygon* forcePolygon = getForcePolygon();
-    auto tool = std::make_shared<MoveForcePolygonTool>(forcePolygon->getDocument());
-    tool->start(forcePolygon, event->scenePos());
-    scene->pushTool(tool);
+    if (ToolPtr drag = ToolCatalog::startDrag(Symbol("Move force polygon"), getForcePolygon(), event->scenePos()))
+        scene->pushTool(std::move(drag));
 }
 
 void ForcePolygonGlyph::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "diagram/glyph/LabelGlyph.h"
 
+#include "diagram/Annotations.h"
 #include "diagram/Pens.h"
 #include "diagram/Scene.h"
 #include "diagram/SelectionChangeBatch.h"
@@ -8,7 +9,6 @@
 #include "model/Document.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/LinearElement.h"
-#include "tools/AddLabelTool.h"
 #include "util/Assert.h"
 #include "util/Geometry.h"
 
@@ -375,7 +375,7 @@ void LabelGlyph::removeEmptiedLabel()
     const Scene* scene = getScene();
     if (!scene || scene->getGlyph(label) != this)
         return;
-    AddLabelTool::removeLabel(label);
+    Annotations::removeLabel(label);
 }
 
 void LabelGlyph::onTextChanged()

@@ -2,13 +2,14 @@
 #include "common/ProbeTool.h"
 #include "common/ShownDiagram.h"
 
+#include "diagram/Annotations.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/SpecialTextItem.h"
 #include "geom/Occlusion.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/Member.h"
-#include "tools/AddLabelTool.h"
+#include "tools/ToolSetup.h"
 #include "util/Geometry.h"
 
 #include <QAction>
@@ -106,6 +107,7 @@ private:
 void TestLabelGlyph::initTestCase()
 {
     initDrawingLayer();
+    Kavoline::installTools();
 }
 
 void TestLabelGlyph::init()
@@ -272,7 +274,7 @@ void TestLabelGlyph::removedLabelStopsHidingTheLineAtOnce()
 
     Document& document = m_drawing->document;
     if (byRedo) {
-        AddLabelTool::removeLabel(label.get());
+        Annotations::removeLabel(label.get());
         document.undo();
         QCOMPARE(Occlusion::getOcclusions(member).size(), 1);
         document.redo();
@@ -363,7 +365,7 @@ void TestLabelGlyph::escapeOnANewEmptyLabelRemovesIt()
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
     const QStringList before = stepTexts(m_drawing->document);
 
-    AddLabelTool::addLabel(member, m_diagram->scene());
+    Annotations::addLabel(member, m_diagram->scene());
     const LabelPtr label = member->getLabel();
     QVERIFY(label);
     QVERIFY(glyphOf(label.get())->isEditing());
@@ -377,7 +379,7 @@ void TestLabelGlyph::escapeOnANewEmptyLabelRemovesIt()
     // And the program runs on.
     m_diagram->press(QPointF(100, 100));
     m_diagram->release(QPointF(100, 100));
-    AddLabelTool::addLabel(member, m_diagram->scene());
+    Annotations::addLabel(member, m_diagram->scene());
     QVERIFY(member->hasLabel());
 }
 
@@ -387,7 +389,7 @@ void TestLabelGlyph::undoWhileANewLabelIsEditedRemovesItWithoutAStep()
 {
     QVERIFY(activate());
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
-    AddLabelTool::addLabel(member, m_diagram->scene());
+    Annotations::addLabel(member, m_diagram->scene());
     const LabelPtr label = member->getLabel();
     QVERIFY(glyphOf(label.get())->getTextItem()->hasFocus());
     QUndoStack& stack = m_drawing->document.getUndoStack();

@@ -6,6 +6,7 @@
 #include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/LoadTailItem.h"
 #include "tools/DeleteTool.h"
+#include "tools/ToolSetup.h"
 
 #include <QGraphicsLineItem>
 #include <QImage>
@@ -112,6 +113,7 @@ private Q_SLOTS:
 void TestLoadGlyph::initTestCase()
 {
     initDrawingLayer();
+    Kavoline::installTools();
 }
 
 void TestLoadGlyph::glyphFollowsItsLoad()

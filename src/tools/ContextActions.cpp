@@ -1,4 +1,4 @@
-#include "diagram/ContextActions.h"
+#include "tools/ContextActions.h"
 
 #include "diagram/Scene.h"
 #include "diagram/glyph/PointGlyph.h"
