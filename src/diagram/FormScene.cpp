@@ -3,6 +3,7 @@
 #include "diagram/SceneUI.h"
 #include "diagram/Shell.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
@@ -209,21 +210,15 @@ void FormScene::onGridTriggered(Action* action)
 void FormScene::onScaleTriggered(Action* action)
 {
     Document* document = getDocument();
+    // Pending work of a tool is dropped even when the scale shows as asked already.
     document->abortCommand();
     Scale* scale = findScale(document);
-    if (!action->isChecked()) {
-        if (!scale || !scale->isVisible())
-            return;
-        document->beginCommand(QStringLiteral("Hide graphic scale"));
-        scale->setVisible(false);
-        document->endCommand();
+    const bool show = action->isChecked();
+    if (scale ? scale->isVisible() == show : !show)
         return;
-    }
-    if (scale && scale->isVisible())
-        return;
-    document->beginCommand(QStringLiteral("Show graphic scale"));
+    EditStep step(document, show ? QStringLiteral("Show graphic scale") : QStringLiteral("Hide graphic scale"));
     if (scale) {
-        scale->setVisible(true);
+        scale->setVisible(show);
     } else {
         const auto newScale = document->getFactory().create<Scale>();
         newScale->setVisible(true);
@@ -232,7 +227,7 @@ void FormScene::onScaleTriggered(Action* action)
         // Set once added, so the step holds it.
         newScale->setPos(QPointF(0, getVisibleRect().bottom() - 60));
     }
-    document->endCommand();
+    step.commit();
 }
 
 void FormScene::onShowForcePolygonTriggered(Action* action)
@@ -246,10 +241,10 @@ void FormScene::showForcePolygon(bool show)
     if (!forcePolygon)
         return;
     // A step of its own, as the grid's: pending work of a tool is dropped.
-    getDocument()->abortCommand();
-    getDocument()->beginCommand(show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"));
+    EditStep step(getDocument(), show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"),
+                  EditStep::Pending::Revert);
     forcePolygon->setVisible(show);
-    getDocument()->endCommand();
+    step.commit();
 }
 
 } // namespace Kavoline

@@ -10,6 +10,7 @@
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
@@ -398,8 +399,8 @@ void Scene::setGridEnabled(bool on)
         return;
     // The toggle is a step of its own: work a tool has pending is dropped,
     // not taken into it.
-    m_document->abortCommand();
-    m_document->beginCommand(on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"));
+    EditStep step(m_document, on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"),
+                  EditStep::Pending::Revert);
     if (grid) {
         grid->setVisible(on);
         grid->setSnaps(on);
@@ -410,7 +411,7 @@ void Scene::setGridEnabled(bool on)
         newGrid->setSnaps(true);
         newGrid->addToDocument();
     }
-    m_document->endCommand();
+    step.commit();
 }
 
 void Scene::visibleAreaChanged()
