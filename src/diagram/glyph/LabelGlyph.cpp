@@ -6,6 +6,7 @@
 #include "diagram/glyph/GlyphVisitor.h"
 #include "diagram/glyph/SpecialTextItem.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/LinearElement.h"
 #include "tools/AddLabelTool.h"
@@ -387,10 +388,9 @@ void LabelGlyph::onTextChanged()
     Document* document = label->getDocument();
     if (!document || document->isReplaying() || !label->isAttached())
         return;
-    document->abortCommand();
-    document->beginCommand(QStringLiteral("Edit label"));
+    EditStep step(document, QStringLiteral("Edit label"), EditStep::Pending::Revert);
     label->setText(text);
-    document->endCommand();
+    step.commit();
 }
 
 } // namespace Kavoline
