@@ -6,6 +6,7 @@
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
+#include "diagram/glyph/LabelEditor.h"
 #include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
@@ -363,7 +364,7 @@ void Scene::editLabel(Label* label)
 {
     auto* labelGlyph = dynamic_cast<LabelGlyph*>(getGlyph(label));
     KAVOLINE_ASSERT(labelGlyph);
-    labelGlyph->startEditing();
+    labelGlyph->getEditor()->start();
 }
 
 Grid* Scene::findGrid() const
