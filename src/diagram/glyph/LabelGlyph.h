@@ -19,9 +19,10 @@ class SpecialTextItem;
 // Shows a label: its text along its subject's line, turned so that it always
 // reads upright, or beside any other subject. The text is edited in place
 // by the glyph's editor (a double click, or the label tool right after it
-// made the label), and a text left empty removes the label. Where the text box lies across its member's line, the label hides
-// that stretch of the line. While it is selected, a thin connector joins the
-// text box to the label's point on its subject.
+// made the label), and a text left empty removes the label. Where the text
+// box lies across its member's line, the label hides that stretch of the
+// line. While it is selected, a thin connector joins the text box to the
+// label's point on its subject.
 //
 // In the glyph's own coordinates the text box is [0, w] x [0, h]; the glyph's
 // transform centres it under the glyph's position, turned with the subject.

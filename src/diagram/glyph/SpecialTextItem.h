@@ -8,9 +8,10 @@ class LabelEditor;
 
 // The text of a label, drawn smoothly and edited in place. While its label
 // glyph handles its events (when the text is not being edited) none of them
-// reach it; while it is edited, losing the focus ends the editing and Escape
-// cancels it, as its editor says. The text keeps no history of its own: every edit of it is a
-// step of the document, so Undo and Redo are the document's here as well.
+// reach it; while it is edited, its editor hears of the focus leaving (which
+// ends the editing) and of Escape (which cancels it). The text keeps no
+// history of its own: every edit of it is a step of the document, so Undo and
+// Redo are the document's here as well.
 class SpecialTextItem : public QGraphicsTextItem
 {
 public:
