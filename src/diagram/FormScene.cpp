@@ -4,6 +4,7 @@
 #include "diagram/Shell.h"
 #include "diagram/ToolCatalog.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Scale.h"
@@ -199,21 +200,15 @@ void FormScene::onGridTriggered(Action* action)
 void FormScene::onScaleTriggered(Action* action)
 {
     Document* document = getDocument();
+    // Pending work of a tool is dropped even when the scale shows as asked already.
     document->abortCommand();
     Scale* scale = findScale(document);
-    if (!action->isChecked()) {
-        if (!scale || !scale->isVisible())
-            return;
-        document->beginCommand(QStringLiteral("Hide graphic scale"));
-        scale->setVisible(false);
-        document->endCommand();
+    const bool show = action->isChecked();
+    if (scale ? scale->isVisible() == show : !show)
         return;
-    }
-    if (scale && scale->isVisible())
-        return;
-    document->beginCommand(QStringLiteral("Show graphic scale"));
+    EditStep step(document, show ? QStringLiteral("Show graphic scale") : QStringLiteral("Hide graphic scale"));
     if (scale) {
-        scale->setVisible(true);
+        scale->setVisible(show);
     } else {
         const auto newScale = document->getFactory().create<Scale>();
         newScale->setVisible(true);
@@ -222,7 +217,7 @@ void FormScene::onScaleTriggered(Action* action)
         // Set once added, so the step holds it.
         newScale->setPos(QPointF(0, getVisibleRect().bottom() - 60));
     }
-    document->endCommand();
+    step.commit();
 }
 
 void FormScene::onShowForcePolygonTriggered(Action* action)
@@ -236,10 +231,10 @@ void FormScene::showForcePolygon(bool show)
     if (!forcePolygon)
         return;
     // A step of its own, as the grid's: pending work of a tool is dropped.
-    getDocument()->abortCommand();
-    getDocument()->beginCommand(show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"));
+    EditStep step(getDocument(), show ? QStringLiteral("Show force polygon") : QStringLiteral("Hide force polygon"),
+                  EditStep::Pending::Revert);
     forcePolygon->setVisible(show);
-    getDocument()->endCommand();
+    step.commit();
 }
 
 } // namespace Kavoline

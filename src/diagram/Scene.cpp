@@ -6,10 +6,12 @@
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
+#include "diagram/glyph/LabelEditor.h"
 #include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/Notification.h"
 #include "model/kavoline/Element.h"
@@ -362,7 +364,7 @@ void Scene::editLabel(Label* label)
 {
     auto* labelGlyph = dynamic_cast<LabelGlyph*>(getGlyph(label));
     KAVOLINE_ASSERT(labelGlyph);
-    labelGlyph->startEditing();
+    labelGlyph->getEditor()->start();
 }
 
 Grid* Scene::findGrid() const
@@ -398,8 +400,8 @@ void Scene::setGridEnabled(bool on)
         return;
     // The toggle is a step of its own: work a tool has pending is dropped,
     // not taken into it.
-    m_document->abortCommand();
-    m_document->beginCommand(on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"));
+    EditStep step(m_document, on ? QStringLiteral("Enable grid") : QStringLiteral("Disable grid"),
+                  EditStep::Pending::Revert);
     if (grid) {
         grid->setVisible(on);
         grid->setSnaps(on);
@@ -410,7 +412,7 @@ void Scene::setGridEnabled(bool on)
         newGrid->setSnaps(true);
         newGrid->addToDocument();
     }
-    m_document->endCommand();
+    step.commit();
 }
 
 void Scene::visibleAreaChanged()

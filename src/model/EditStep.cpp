@@ -4,9 +4,11 @@
 
 namespace Kavoline {
 
-EditStep::EditStep(Document* document, const QString& text)
+EditStep::EditStep(Document* document, const QString& text, Pending pending)
     : m_document(document)
 {
+    if (pending == Pending::Revert)
+        m_document->abortCommand();
     m_document->beginCommand(text);
 }
 

@@ -14,7 +14,12 @@ class Document;
 class EditStep
 {
 public:
-    EditStep(Document* document, const QString& text);
+    // What becomes of a step that other work (a tool's pending edit) left
+    // open: the new step takes it in, or reverts it first so as to be a step
+    // of its own.
+    enum class Pending { Join, Revert };
+
+    EditStep(Document* document, const QString& text, Pending pending = Pending::Join);
     ~EditStep();
 
     EditStep(const EditStep&) = delete;

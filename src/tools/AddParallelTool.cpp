@@ -2,6 +2,7 @@
 
 #include "diagram/Scene.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/LinearElement.h"
 #include "model/kavoline/Member.h"
@@ -85,7 +86,7 @@ void AddParallelTool::addParallel(Scene* scene, QGraphicsSceneMouseEvent* event)
 {
     KAVOLINE_ASSERT(m_parallelParent);
     Document* document = getDocument();
-    document->beginCommand(QStringLiteral("Add parallel"));
+    EditStep step(document, QStringLiteral("Add parallel"));
     const QList<Point*> points = pointsAt(scene, event->scenePos());
     PointPtr pivot = points.isEmpty() ? nullptr : points.first();
     if (!pivot) {
@@ -104,7 +105,7 @@ void AddParallelTool::addParallel(Scene* scene, QGraphicsSceneMouseEvent* event)
     member->clearUpperBound();
     member->clearLowerBound();
     member->addToDocument();
-    document->endCommand();
+    step.commit();
     scene->clearHighlights();
     finish();
 }

@@ -2,7 +2,7 @@
 
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
-#include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/kavoline/Element.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "tools/Picking.h"
@@ -71,10 +71,9 @@ void DeleteTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
         finish();
         return;
     }
-    Document* document = getDocument();
-    document->beginCommand(QStringLiteral("Remove ") + element->getTypeName().toString());
+    EditStep step(getDocument(), QStringLiteral("Remove ") + element->getTypeName().toString());
     element->removeWithDependents();
-    document->endCommand();
+    step.commit();
 }
 
 } // namespace Kavoline

@@ -3,7 +3,7 @@
 #include "diagram/Scene.h"
 #include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/Glyph.h"
-#include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/kavoline/Element.h"
 #include "tools/DeleteTool.h"
 
@@ -46,14 +46,13 @@ void KeyDeleteTool::removeSelection()
     }
     if (elements.empty())
         return;
-    Document* document = getDocument();
     // The selected glyphs go one by one: whoever shows the selection hears once.
     const SelectionChangeBatch batch;
-    document->beginCommand(elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
+    EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
     // One that went already as a dependent of an earlier one is passed over.
     for (const boost::intrusive_ptr<Element>& element : elements)
         element->removeWithDependents();
-    document->endCommand();
+    step.commit();
 }
 
 } // namespace Kavoline

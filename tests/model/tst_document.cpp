@@ -29,6 +29,8 @@ private Q_SLOTS:
     void replayingHistoryRecordsNothing();
     void readingTheOldValueMayRecordEdits();
     void editStepIsRevertedUnlessCommitted();
+    void editStepTakesInOrRevertsPendingWork_data();
+    void editStepTakesInOrRevertsPendingWork();
     void titleAndFileName();
     void displayTitleFollowsCleanState();
     void clearUndoStackReleasesRemovedObjects();
@@ -283,6 +285,44 @@ void TestDocument::editStepIsRevertedUnlessCommitted()
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(stack.count(), steps + 1);
     QCOMPARE(stack.text(steps), QStringLiteral("Move"));
+}
+
+void TestDocument::editStepTakesInOrRevertsPendingWork_data()
+{
+    QTest::addColumn<EditStep::Pending>("pending");
+    QTest::addColumn<double>("pendingAfterCommit");
+
+    QTest::newRow("taken in") << EditStep::Pending::Join << 5.0;
+    QTest::newRow("reverted") << EditStep::Pending::Revert << 1.0;
+}
+
+void TestDocument::editStepTakesInOrRevertsPendingWork()
+{
+    QFETCH(EditStep::Pending, pending);
+    QFETCH(double, pendingAfterCommit);
+    Document document;
+    ProbePtr toggled = addProbe(document, 1);
+    ProbePtr dragged = addProbe(document, 1);
+    QUndoStack& stack = document.getUndoStack();
+    const int steps = stack.count();
+    // A tool's work in progress, its step still open.
+    dragged->setNumber(5);
+
+    {
+        EditStep step(&document, QStringLiteral("Toggle"), pending);
+        toggled->setNumber(2);
+        step.commit();
+    }
+    QCOMPARE(dragged->getNumber(), pendingAfterCommit);
+    QCOMPARE(stack.count(), steps + 1);
+    QCOMPARE(stack.text(steps), QStringLiteral("Toggle"));
+
+    stack.undo();
+    QCOMPARE(toggled->getNumber(), 1.0);
+    QCOMPARE(dragged->getNumber(), 1.0);
+    stack.redo();
+    QCOMPARE(toggled->getNumber(), 2.0);
+    QCOMPARE(dragged->getNumber(), pendingAfterCommit);
 }
 
 void TestDocument::titleAndFileName()

@@ -5,6 +5,7 @@
 #include "diagram/Scene.h"
 #include "diagram/SelectionChangeBatch.h"
 #include "diagram/glyph/GlyphVisitor.h"
+#include "diagram/glyph/LabelEditor.h"
 #include "diagram/glyph/SpecialTextItem.h"
 #include "model/Document.h"
 #include "model/kavoline/Label.h"
@@ -15,8 +16,6 @@
 #include <QFont>
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneMouseEvent>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtMath>
 
 #include <cmath>
@@ -60,25 +59,24 @@ LabelGlyph::LabelGlyph(Label* label, Scene* scene)
     // Clicks on the text reach the glyph, which passes them on.
     setHandlesChildEvents(true);
 
-    m_text = new SpecialTextItem(this, this);
+    m_text = new SpecialTextItem(this);
     m_text->setFlag(ItemIsSelectable);
-    makeTextInert();
     QFont font = m_text->font();
     font.setPointSize(kFontPointSize);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
     m_text->setFont(font);
 
-    m_textConnection = connect(m_text->document(), &QTextDocument::contentsChanged, this, &LabelGlyph::onTextChanged);
-    KAVOLINE_ASSERT(m_textConnection);
+    m_editor = std::make_unique<LabelEditor>(this, m_text);
+    const bool connected = connect(m_editor.get(), &LabelEditor::textLeftEmpty, this, &LabelGlyph::removeEmptiedLabel);
+    KAVOLINE_ASSERT(connected);
 }
 
 LabelGlyph::~LabelGlyph()
 {
-    // The text goes first, while this glyph is whole: losing the focus or
-    // its document must tell nothing to a glyph half destroyed.
+    // The editor and the text go first, while this glyph is whole: losing
+    // the focus or its document must tell nothing to a glyph half destroyed.
     Occlusion::detach(this);
-    disconnect(m_textConnection);
-    m_text->forgetOwner();
+    m_editor.reset();
     delete std::exchange(m_text, nullptr);
 }
 
@@ -108,13 +106,7 @@ void LabelGlyph::update()
 {
     Label* label = getLabel();
     const double oldWidth = m_text->textWidth();
-    if (m_text->toPlainText() != label->getText()) {
-        m_text->setPlainText(label->getText());
-        // Undo or Redo while the text is edited: typing goes on after the
-        // text they brought back.
-        if (m_editing)
-            moveCursorToEnd();
-    }
+    m_editor->showText(label->getText());
     m_text->adjustSize();
 
     prepareGeometryChange();
@@ -252,77 +244,25 @@ QList<Feature> LabelGlyph::getFeatures()
     return features;
 }
 
-void LabelGlyph::makeTextEditable()
+bool LabelGlyph::isEditing() const
 {
-    m_text->setTextInteractionFlags(Qt::TextEditorInteraction);
-    m_text->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
-    // Only an edited text takes the moves over it: otherwise they go on to
-    // the tools (crosshairs, highlights, snapping).
-    m_text->setAcceptHoverEvents(true);
-    m_editing = true;
-}
-
-void LabelGlyph::makeTextInert()
-{
-    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_text->setAcceptedMouseButtons(Qt::NoButton);
-    m_text->setAcceptHoverEvents(false);
-}
-
-void LabelGlyph::selectAllText()
-{
-    QTextCursor cursor = m_text->textCursor();
-    cursor.select(QTextCursor::Document);
-    m_text->setTextCursor(cursor);
-}
-
-void LabelGlyph::moveCursorToEnd()
-{
-    QTextCursor cursor = m_text->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    m_text->setTextCursor(cursor);
-}
-
-void LabelGlyph::startEditing()
-{
-    setHandlesChildEvents(false);
-    if (m_text->hasFocus())
-        return;
-    makeTextEditable();
-    if (Scene* scene = getScene())
-        scene->setFocusItem(m_text, Qt::OtherFocusReason);
-    selectAllText();
-    m_savedText = m_text->toPlainText();
+    return m_editor->isEditing();
 }
 
 void LabelGlyph::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    Scene* scene = getScene();
-    if (!scene)
-        return;
-    makeTextEditable();
-    setHandlesChildEvents(false);
-    // The text places its cursor or selects the word; the click never comes
-    // back here.
-    scene->deliverDoubleClickToItems(event);
-    if (!m_text->hasFocus()) {
-        // A click on the margin around the text.
-        scene->setFocusItem(m_text, Qt::MouseFocusReason);
-        selectAllText();
-    }
-    event->accept();
-    m_savedText = m_text->toPlainText();
+    m_editor->start(event);
 }
 
 void LabelGlyph::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (m_editing)
+    if (isEditing())
         event->accept();
 }
 
 bool LabelGlyph::isActive() const
 {
-    return m_editing;
+    return isEditing();
 }
 
 double LabelGlyph::getParameter() const
@@ -333,31 +273,6 @@ double LabelGlyph::getParameter() const
 double LabelGlyph::getWidth() const
 {
     return m_text ? m_text->textWidth() + kOcclusionMargin : 0.0;
-}
-
-void LabelGlyph::endEditing()
-{
-    // Making the text inert takes its focus at once, and losing the focus
-    // ends the editing: that inner call finds it over.
-    if (!m_editing)
-        return;
-    m_editing = false;
-    makeTextInert();
-    QTextCursor cursor = m_text->textCursor();
-    cursor.clearSelection();
-    m_text->setTextCursor(cursor);
-    if (m_text->toPlainText().isEmpty())
-        removeEmptiedLabel();
-    setHandlesChildEvents(true);
-}
-
-void LabelGlyph::cancelEditing()
-{
-    if (!m_editing)
-        return;
-    QGraphicsItem::setSelected(false);
-    m_text->setPlainText(m_savedText);
-    endEditing();
 }
 
 void LabelGlyph::removeEmptiedLabel()
@@ -376,21 +291,6 @@ void LabelGlyph::removeEmptiedLabel()
     if (!scene || scene->getGlyph(label) != this)
         return;
     Annotations::removeLabel(label);
-}
-
-void LabelGlyph::onTextChanged()
-{
-    Label* label = getLabel();
-    const QString text = m_text->toPlainText();
-    if (text == label->getText())
-        return;
-    Document* document = label->getDocument();
-    if (!document || document->isReplaying() || !label->isAttached())
-        return;
-    document->abortCommand();
-    document->beginCommand(QStringLiteral("Edit label"));
-    label->setText(text);
-    document->endCommand();
 }
 
 } // namespace Kavoline

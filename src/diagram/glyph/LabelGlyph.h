@@ -4,24 +4,25 @@
 #include "diagram/glyph/Glyph.h"
 #include "geom/Occlusion.h"
 
-#include <QMetaObject>
 #include <QObject>
-#include <QString>
+
+#include <memory>
 
 class QGraphicsLineItem;
 
 namespace Kavoline {
 
 class Label;
+class LabelEditor;
 class SpecialTextItem;
 
 // Shows a label: its text along its subject's line, turned so that it always
 // reads upright, or beside any other subject. The text is edited in place
-// (a double click, or the label tool right after it made the label); every
-// change of it is a step "Edit label", and a text left empty removes the
-// label. Where the text box lies across its member's line, the label hides
-// that stretch of the line. While it is selected, a thin connector joins the
-// text box to the label's point on its subject.
+// by the glyph's editor (a double click, or the label tool right after it
+// made the label), and a text left empty removes the label. Where the text
+// box lies across its member's line, the label hides that stretch of the
+// line. While it is selected, a thin connector joins the text box to the
+// label's point on its subject.
 //
 // In the glyph's own coordinates the text box is [0, w] x [0, h]; the glyph's
 // transform centres it under the glyph's position, turned with the subject.
@@ -37,7 +38,8 @@ public:
     SpecialTextItem* getTextItem() const { return m_text; }
     // Null until the label is first selected on a linear subject.
     QGraphicsLineItem* getConnector() const { return m_connector; }
-    bool isEditing() const { return m_editing; }
+    LabelEditor* getEditor() const { return m_editor.get(); }
+    bool isEditing() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -63,22 +65,7 @@ public:
     double getParameter() const override;
     double getWidth() const override;
 
-    // Gives the text the focus with all of it selected.
-    void startEditing();
-    // The text loses the focus: it becomes inert again, and an empty text
-    // removes the label.
-    void endEditing();
-    // Escape: the text as it was when the editing began, then the end of it.
-    void cancelEditing();
-
-private Q_SLOTS:
-    void onTextChanged();
-
 private:
-    void makeTextEditable();
-    void makeTextInert();
-    void selectAllText();
-    void moveCursorToEnd();
     void removeEmptiedLabel();
     void placeConnector(bool show);
     void placeOcclusion();
@@ -86,10 +73,8 @@ private:
     void repaintGlyphOf(ModelObject* object) const;
 
     SpecialTextItem* m_text = nullptr;
-    bool m_editing = false;
-    QString m_savedText;
+    std::unique_ptr<LabelEditor> m_editor;
     QGraphicsLineItem* m_connector = nullptr;
-    QMetaObject::Connection m_textConnection;
 };
 
 } // namespace Kavoline

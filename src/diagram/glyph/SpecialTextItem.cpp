@@ -1,6 +1,6 @@
 #include "diagram/glyph/SpecialTextItem.h"
 
-#include "diagram/glyph/LabelGlyph.h"
+#include "diagram/glyph/LabelEditor.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,9 +8,8 @@
 
 namespace Kavoline {
 
-SpecialTextItem::SpecialTextItem(LabelGlyph* owner, QGraphicsItem* parent)
+SpecialTextItem::SpecialTextItem(QGraphicsItem* parent)
     : QGraphicsTextItem(parent)
-    , m_owner(owner)
 {
     // Its own undo would change the text, and so record one more step.
     document()->setUndoRedoEnabled(false);
@@ -18,9 +17,9 @@ SpecialTextItem::SpecialTextItem(LabelGlyph* owner, QGraphicsItem* parent)
 
 SpecialTextItem::~SpecialTextItem() = default;
 
-void SpecialTextItem::forgetOwner()
+void SpecialTextItem::setEditor(LabelEditor* editor)
 {
-    m_owner = nullptr;
+    m_editor = editor;
 }
 
 void SpecialTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -48,15 +47,15 @@ bool SpecialTextItem::sceneEvent(QEvent* event)
 void SpecialTextItem::focusOutEvent(QFocusEvent* event)
 {
     QGraphicsTextItem::focusOutEvent(event);
-    if (m_owner)
-        m_owner->endEditing();
+    if (m_editor)
+        m_editor->end();
 }
 
 void SpecialTextItem::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_owner) {
+    if (event->key() == Qt::Key_Escape && m_editor) {
         event->accept();
-        m_owner->cancelEditing();
+        m_editor->cancel();
         return;
     }
     QGraphicsTextItem::keyPressEvent(event);

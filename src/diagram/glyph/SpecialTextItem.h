@@ -4,21 +4,22 @@
 
 namespace Kavoline {
 
-class LabelGlyph;
+class LabelEditor;
 
 // The text of a label, drawn smoothly and edited in place. While its label
 // glyph handles its events (when the text is not being edited) none of them
-// reach it; while it is edited, losing the focus ends the editing and Escape
-// cancels it. The text keeps no history of its own: every edit of it is a
-// step of the document, so Undo and Redo are the document's here as well.
+// reach it; while it is edited, its editor hears of the focus leaving (which
+// ends the editing) and of Escape (which cancels it). The text keeps no
+// history of its own: every edit of it is a step of the document, so Undo and
+// Redo are the document's here as well.
 class SpecialTextItem : public QGraphicsTextItem
 {
 public:
-    SpecialTextItem(LabelGlyph* owner, QGraphicsItem* parent);
+    explicit SpecialTextItem(QGraphicsItem* parent);
     ~SpecialTextItem() override;
 
-    // The owner is going away: from now on the item tells it nothing.
-    void forgetOwner();
+    // The editor told of the focus leaving and of Escape; none while null.
+    void setEditor(LabelEditor* editor);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -28,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    LabelGlyph* m_owner;
+    LabelEditor* m_editor = nullptr;
 };
 
 } // namespace Kavoline
