@@ -1,4 +1,5 @@
 #include "common/DeathTest.h"
+#include "common/TextFormChecks.h"
 #include "model/ModelObject.h"
 #include "model/kavoline/SceneType.h"
 #include "model/kavoline/Units.h"
@@ -109,13 +110,7 @@ void TestModelTypeInfo::metaTypeNames_data()
 
 void TestModelTypeInfo::metaTypeNames()
 {
-    QFETCH(QMetaType, type);
-    QFETCH(QByteArray, name);
-    QCOMPARE(QByteArray(type.name()), name);
-    // Files name types by these names: once registered (the program does so
-    // at start-up), the name finds the type again.
-    QVERIFY(type.id() > 0);
-    QCOMPARE(QMetaType::fromName(name), type);
+    KavolineTest::checkMetaTypeName();
 }
 
 void TestModelTypeInfo::typeName_data()
@@ -130,11 +125,7 @@ void TestModelTypeInfo::typeName_data()
 
 void TestModelTypeInfo::typeName()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, name);
-    const Symbol symbol = TypeInfo::typeName(value);
-    QCOMPARE(symbol, Symbol(name));
-    QCOMPARE(symbol.toString(), name);
+    KavolineTest::checkTypeName();
 }
 
 void TestModelTypeInfo::toString_data()
@@ -148,9 +139,7 @@ void TestModelTypeInfo::toString_data()
 
 void TestModelTypeInfo::toString()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, text);
-    QCOMPARE(TypeInfo::toString(value), text);
+    KavolineTest::checkToString();
 }
 
 void TestModelTypeInfo::fromString_data()
@@ -168,12 +157,7 @@ void TestModelTypeInfo::fromString_data()
 
 void TestModelTypeInfo::fromString()
 {
-    QFETCH(QString, type);
-    QFETCH(QString, text);
-    QFETCH(QVariant, value);
-    const QVariant result = TypeInfo::fromString(Symbol(type), text);
-    QCOMPARE(result.metaType(), value.metaType());
-    QCOMPARE(result, value);
+    KavolineTest::checkFromString();
 }
 
 void TestModelTypeInfo::writtenTextReadsBack_data()
@@ -185,10 +169,7 @@ void TestModelTypeInfo::writtenTextReadsBack_data()
 
 void TestModelTypeInfo::writtenTextReadsBack()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QVariant, expected);
-    const QVariant result = TypeInfo::fromString(TypeInfo::typeName(value), TypeInfo::toString(value));
-    QCOMPARE(result, expected);
+    KavolineTest::checkWrittenTextReadsBack();
 }
 
 void TestModelTypeInfo::objectReferences()

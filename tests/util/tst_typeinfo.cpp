@@ -1,4 +1,5 @@
 #include "common/AllocationCounter.h"
+#include "common/TextFormChecks.h"
 #include "util/Corner.h"
 #include "util/Exception.h"
 #include "util/TypeInfo.h"
@@ -98,13 +99,7 @@ void TestTypeInfo::metaTypeNames_data()
 
 void TestTypeInfo::metaTypeNames()
 {
-    QFETCH(QMetaType, type);
-    QFETCH(QByteArray, name);
-    QCOMPARE(QByteArray(type.name()), name);
-    // Files name types by these names: once registered (the program does so
-    // at start-up), the name finds the type again.
-    QVERIFY(type.id() > 0);
-    QCOMPARE(QMetaType::fromName(name), type);
+    KavolineTest::checkMetaTypeName();
 }
 
 void TestTypeInfo::typeName_data()
@@ -126,11 +121,7 @@ void TestTypeInfo::typeName_data()
 
 void TestTypeInfo::typeName()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, name);
-    const Symbol symbol = TypeInfo::typeName(value);
-    QCOMPARE(symbol, Symbol(name));
-    QCOMPARE(symbol.toString(), name);
+    KavolineTest::checkTypeName();
 }
 
 void TestTypeInfo::toString_data()
@@ -159,9 +150,7 @@ void TestTypeInfo::toString_data()
 
 void TestTypeInfo::toString()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, text);
-    QCOMPARE(TypeInfo::toString(value), text);
+    KavolineTest::checkToString();
 }
 
 void TestTypeInfo::fromString_data()
@@ -196,12 +185,7 @@ void TestTypeInfo::fromString_data()
 
 void TestTypeInfo::fromString()
 {
-    QFETCH(QString, type);
-    QFETCH(QString, text);
-    QFETCH(QVariant, value);
-    const QVariant result = TypeInfo::fromString(Symbol(type), text);
-    QCOMPARE(result.metaType(), value.metaType());
-    QCOMPARE(result, value);
+    KavolineTest::checkFromString();
 }
 
 // Every number text gives the double Qt gives for it, to the last bit, or is
@@ -333,10 +317,7 @@ void TestTypeInfo::writtenTextReadsBack_data()
 
 void TestTypeInfo::writtenTextReadsBack()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QVariant, expected);
-    const QVariant result = TypeInfo::fromString(TypeInfo::typeName(value), TypeInfo::toString(value));
-    QCOMPARE(result, expected);
+    KavolineTest::checkWrittenTextReadsBack();
 }
 
 void TestTypeInfo::valueWithoutTextForm()
