@@ -36,6 +36,17 @@ inline QImage renderScene(QGraphicsScene* scene, const QRectF& area)
     return image;
 }
 
+// How many pixels of the image are exactly of that colour.
+inline int countPixels(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    }
+    return count;
+}
+
 inline QColor pixelAt(const QImage& image, const QRectF& area, const QPointF& scenePos)
 {
     const QPointF at = scenePos - area.topLeft();

@@ -39,6 +39,14 @@ public:
 
     // Call in the test function, after construction: QVERIFY returns from it.
     bool waitExposed() { return QTest::qWaitForWindowExposed(view.window()); }
+    // Text takes the keys only in the active window. Call in the test
+    // function: QVERIFY returns from it.
+    bool activate()
+    {
+        view.activateWindow();
+        view.setFocus();
+        return QTest::qWaitForWindowActive(&view);
+    }
 
     Kavoline::FormScene* scene() const { return view.getFormScene(); }
     QWidget* viewport() const { return view.viewport(); }

@@ -4,7 +4,6 @@
 #include "diagram/Diagram.h"
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
-#include "main/DocumentWidget.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "util/Signals.h"
 
@@ -24,7 +23,6 @@ class TestDiagram : public QObject
 private Q_SLOTS:
     void initTestCase();
 
-    void formViewOfATab();
     void sceneRectangleGrowsAndNeverShrinks();
     void movesWithoutButtonsReachTheScene();
     void onlyTheLeftButtonHolds_data();
@@ -38,20 +36,6 @@ private Q_SLOTS:
 void TestDiagram::initTestCase()
 {
     initDiagramTest();
-}
-
-void TestDiagram::formViewOfATab()
-{
-    KavolineDocument document;
-    DocumentWidget page(&document);
-    FormDiagram* view = page.getFormDiagram();
-    QVERIFY(view);
-    QCOMPARE(view->getFormScene()->getDocument(), &document);
-    QCOMPARE(Scene::getActiveScene(), view->getFormScene());
-    QVERIFY(view->viewport()->hasMouseTracking());
-    QCOMPARE(view->alignment(), Qt::Alignment());
-    QCOMPARE(view->transformationAnchor(), QGraphicsView::NoAnchor);
-    QCOMPARE(view->renderHints(), QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
 
 void TestDiagram::sceneRectangleGrowsAndNeverShrinks()

@@ -1,5 +1,6 @@
 #include "common/Drawing.h"
 #include "common/ProbeOcclusion.h"
+#include "common/ShownDrawing.h"
 
 #include "config/DB.h"
 #include "config/Resources.h"
@@ -10,12 +11,10 @@
 #include "diagram/glyph/MemberGlyph.h"
 #include "geom/Occlusion.h"
 #include "model/kavoline/ModelTypes.h"
-#include "tools/ToolSetup.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -68,58 +67,6 @@ public:
     int count = 0;
 };
 
-// A form view of a drawing, 400 × 300 and centred on the origin. Its scene
-// is much larger than what it shows, so scrolling moves the view and nothing
-// is centred anew when the drawing grows.
-class ShownDrawing
-{
-public:
-    ShownDrawing()
-    {
-        diagram.resize(400, 300);
-        diagram.setSceneRect(-3000, -3000, 6000, 6000);
-    }
-
-    bool show()
-    {
-        diagram.show();
-        if (!QTest::qWaitForWindowExposed(&diagram))
-            return false;
-        diagram.centerOn(0, 0);
-        settle();
-        return true;
-    }
-
-    Scene* scene() const { return diagram.getFormScene(); }
-
-    MemberGlyph* glyphOf(Member* member) const { return dynamic_cast<MemberGlyph*>(scene()->getGlyph(member)); }
-
-    // Lets the view repaint what changed, as it would between two user actions.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    // What the window shows now: the pixels painted so far, not a fresh rendering.
-    QImage onScreen() const
-    {
-        settle();
-        return diagram.screen()->grabWindow(diagram.winId()).toImage();
-    }
-
-    // The window pixel that shows a scene position.
-    QPoint pixelAt(QPointF scenePos) const
-    {
-        const QPointF device = diagram.viewportTransform().map(scenePos);
-        const QPoint inViewport(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
-        return diagram.viewport()->mapTo(&diagram, inViewport);
-    }
-
-    Drawing drawing;
-    FormDiagram diagram{nullptr, &drawing.document};
-};
-
 // The look of the line at each x: "-" nothing, "D" the default colour, "T" the extension trace.
 QString lookAlong(const ShownDrawing& shown, MemberGlyph* glyph, double y, const QList<double>& xs)
 {
@@ -169,8 +116,6 @@ private Q_SLOTS:
     void hitShapeIsABandAlongTheLine();
     void rectanglesMeetTheHitShape_data();
     void rectanglesMeetTheHitShape();
-    void bandGrazingAnEndTakesThePointAlone();
-    void memberIsPickedAlongItsNewCourse();
     void labelSnapTargetForItsOwnLabel_data();
     void labelSnapTargetForItsOwnLabel();
     void highlightAndSelection_data();
@@ -189,7 +134,6 @@ void TestMemberGlyph::initTestCase()
     initResources();
     DB::instance()->load(QStringLiteral(":/db"));
     registerModelTypes();
-    installTools();
 }
 
 void TestMemberGlyph::memberGetsAMemberGlyph()
@@ -380,48 +324,6 @@ void TestMemberGlyph::rectanglesMeetTheHitShape()
         }
     }
     QVERIFY(hits > 0);
-}
-
-// A band that touches a member's end point and the space beyond it selects
-// the point: the member ends where its line ends.
-void TestMemberGlyph::bandGrazingAnEndTakesThePointAlone()
-{
-    ShownDrawing shown;
-    QVERIFY(shown.show());
-    const PointPtr end = shown.drawing.point({100, 0});
-    const MemberPtr member = shown.drawing.member(shown.drawing.point({0, 0}).get(), end.get());
-    QWidget* viewport = shown.diagram.viewport();
-    const auto at = [&shown](QPointF scenePos) { return shown.diagram.mapFromScene(scenePos); };
-
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(103, -20)));
-    QTest::mouseMove(viewport, at(QPointF(110, 0)));
-    QTest::mouseMove(viewport, at(QPointF(120, 20)));
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(120, 20)));
-    QVERIFY(shown.scene()->getGlyph(end.get())->isSelected());
-    QVERIFY(!shown.glyphOf(member.get())->isSelected());
-}
-
-// The scene finds a member along the course it has now, however far its
-// end was moved.
-void TestMemberGlyph::memberIsPickedAlongItsNewCourse()
-{
-    ShownDrawing shown;
-    QVERIFY(shown.show());
-    // The drawing reaches as far already.
-    shown.drawing.point({120, 250});
-    const PointPtr end = shown.drawing.point({100, 0});
-    const MemberPtr member = shown.drawing.member(shown.drawing.point({0, 0}).get(), end.get());
-    MemberGlyph* glyph = shown.glyphOf(member.get());
-    // The scene files its items by place once the drawing has rested a while.
-    QTest::qWait(2500);
-    QVERIFY(shown.scene()->items(QPointF(50, 0)).contains(glyph));
-
-    shown.drawing.step(QStringLiteral("Move point"), [&] { end->setPos(QPointF(100, 200)); });
-    QVERIFY(shown.scene()->items(QPointF(50, 100)).contains(glyph));
-    QVERIFY(!shown.scene()->items(QPointF(80, 0)).contains(glyph));
-    const QPoint onNewCourse = shown.diagram.mapFromScene(QPointF(40, 80));
-    QTest::mouseClick(shown.diagram.viewport(), Qt::LeftButton, Qt::NoModifier, onNewCourse);
-    QVERIFY(glyph->isSelected());
 }
 
 void TestMemberGlyph::labelSnapTargetForItsOwnLabel_data()

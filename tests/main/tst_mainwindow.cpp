@@ -1,4 +1,8 @@
 #include "common/DeathTest.h"
+#include "common/DiagramTest.h"
+
+#include "diagram/Diagram.h"
+#include "diagram/FormScene.h"
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
 #include "model/kavoline/KavolineDocument.h"
@@ -23,6 +27,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -36,6 +41,7 @@ private Q_SLOTS:
     void misuseStops();
     void closeButtonSendsClosing();
     void pageHoldsPlaceholderWithoutMargins();
+    void formViewOfATab();
 
 private:
     QTabWidget* tabs() const { return static_cast<QTabWidget*>(m_window->centralWidget()); }
@@ -45,6 +51,11 @@ private:
     std::unique_ptr<KavolineDocument> m_first;
     std::unique_ptr<KavolineDocument> m_second;
 };
+
+void TestMainWindow::initTestCase()
+{
+    KavolineTest::initDiagramTest();
+}
 
 void TestMainWindow::init()
 {
@@ -213,6 +224,20 @@ void TestMainWindow::pageHoldsPlaceholderWithoutMargins()
     QCOMPARE(layout->count(), 1);
     QVERIFY(layout->itemAt(0)->widget());
     QVERIFY(!page.parent());
+}
+
+void TestMainWindow::formViewOfATab()
+{
+    KavolineDocument document;
+    DocumentWidget page(&document);
+    FormDiagram* view = page.getFormDiagram();
+    QVERIFY(view);
+    QCOMPARE(view->getFormScene()->getDocument(), &document);
+    QCOMPARE(Scene::getActiveScene(), view->getFormScene());
+    QVERIFY(view->viewport()->hasMouseTracking());
+    QCOMPARE(view->alignment(), Qt::Alignment());
+    QCOMPARE(view->transformationAnchor(), QGraphicsView::NoAnchor);
+    QCOMPARE(view->renderHints(), QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,8 +1,5 @@
 #include "common/AllocationCounter.h"
-#include "common/DeathTest.h"
-#include "model/ModelObject.h"
-#include "model/kavoline/SceneType.h"
-#include "model/kavoline/Units.h"
+#include "common/TextFormChecks.h"
 #include "util/Corner.h"
 #include "util/Exception.h"
 #include "util/TypeInfo.h"
@@ -20,23 +17,19 @@
 
 namespace Kavoline {
 
-// A model object type of its own, registered with the converters as the
-// program registers its object types.
-class Probe : public ModelObject
+// An enumeration of the test's own, registered as the layers above register
+// theirs.
+class Shade : public QObject
 {
     Q_OBJECT
 
 public:
-    Probe()
-        : ModelObject(nullptr)
+    enum Enum : int
     {
-    }
-
-    Symbol getTypeName() const override
-    {
-        static const Symbol name("Probe");
-        return name;
-    }
+        Light = 0,
+        Dark
+    };
+    Q_ENUM(Enum)
 };
 
 } // namespace Kavoline
@@ -44,28 +37,6 @@ public:
 using namespace Kavoline;
 
 namespace {
-
-QVariant probeVariant(ModelObject* object)
-{
-    return QVariant::fromValue(static_cast<Probe*>(object));
-}
-
-QVariant probeListVariant(const QList<ModelObject*>& objects)
-{
-    QList<Probe*> probes;
-    for (ModelObject* object : objects)
-        probes.append(static_cast<Probe*>(object));
-    return QVariant::fromValue(probes);
-}
-
-QList<ModelObject*> probesFromVariant(const QVariant& value)
-{
-    QList<ModelObject*> objects;
-    const QList<Probe*> probes = value.value<QList<Probe*>>();
-    for (Probe* probe : probes)
-        objects.append(probe);
-    return objects;
-}
 
 // Runs `body` and returns the error information it threw, failing the test when it threw none.
 template <typename Body> std::optional<Exception> thrownBy(Body body)
@@ -109,42 +80,26 @@ private Q_SLOTS:
     void writtenTextReadsBack_data();
     void writtenTextReadsBack();
 
-    void objectReferences();
     void valueWithoutTextForm();
 };
 
 void TestTypeInfo::initTestCase()
 {
-    ModelObject::registerConverters(
-        QMetaType::fromType<Probe*>().id(), [](const QVariant& value) -> ModelObject* { return value.value<Probe*>(); },
-        probeVariant);
-    ModelObject::registerListConverters(QMetaType::fromType<QList<Probe*>>().id(), probesFromVariant,
-                                        probeListVariant);
-    // The model registers its enumerations at start-up.
-    TypeInfo::registerEnum<SceneType::Enum>();
-    TypeInfo::registerEnum<Units::Type>();
+    TypeInfo::registerEnum<Shade::Enum>();
 }
 
 void TestTypeInfo::metaTypeNames_data()
 {
     QTest::addColumn<QMetaType>("type");
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("scene type") << QMetaType::fromType<SceneType::Enum>() << QByteArray("Kavoline::SceneType::Enum");
-    QTest::newRow("units") << QMetaType::fromType<Units::Type>() << QByteArray("Kavoline::Units::Type");
+    QTest::newRow("registered enumeration") << QMetaType::fromType<Shade::Enum>()
+                                            << QByteArray("Kavoline::Shade::Enum");
     QTest::newRow("corner") << QMetaType::fromType<Corner::Enum>() << QByteArray("Kavoline::Corner::Enum");
-    QTest::newRow("object") << QMetaType::fromType<Probe*>() << QByteArray("Kavoline::Probe*");
-    QTest::newRow("object list") << QMetaType::fromType<QList<Probe*>>() << QByteArray("QList<Kavoline::Probe*>");
 }
 
 void TestTypeInfo::metaTypeNames()
 {
-    QFETCH(QMetaType, type);
-    QFETCH(QByteArray, name);
-    QCOMPARE(QByteArray(type.name()), name);
-    // Files name types by these names: once registered (the program does so
-    // at start-up), the name finds the type again.
-    QVERIFY(type.id() > 0);
-    QCOMPARE(QMetaType::fromName(name), type);
+    KavolineTest::checkMetaTypeName();
 }
 
 void TestTypeInfo::typeName_data()
@@ -159,20 +114,14 @@ void TestTypeInfo::typeName_data()
     QTest::newRow("color") << QVariant(QColor(Qt::red)) << QStringLiteral("color");
     QTest::newRow("icon") << QVariant(QIcon()) << QStringLiteral("icon");
     QTest::newRow("int") << QVariant(3) << QStringLiteral("int");
-    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force)
-                                << QStringLiteral("Kavoline::SceneType::Enum");
-    QTest::newRow("object") << QVariant::fromValue(static_cast<Probe*>(nullptr)) << QStringLiteral("Kavoline::Probe*");
-    QTest::newRow("object list") << QVariant::fromValue(QList<Probe*>()) << QStringLiteral("QList<Kavoline::Probe*>");
+    QTest::newRow("registered enumeration") << QVariant::fromValue(Shade::Dark)
+                                            << QStringLiteral("Kavoline::Shade::Enum");
     QTest::newRow("invalid") << QVariant() << QString();
 }
 
 void TestTypeInfo::typeName()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, name);
-    const Symbol symbol = TypeInfo::typeName(value);
-    QCOMPARE(symbol, Symbol(name));
-    QCOMPARE(symbol.toString(), name);
+    KavolineTest::checkTypeName();
 }
 
 void TestTypeInfo::toString_data()
@@ -194,17 +143,14 @@ void TestTypeInfo::toString_data()
     QTest::newRow("size") << QVariant(QSizeF(300, 400.5)) << QStringLiteral("300,400.5");
     QTest::newRow("color") << QVariant(QColor(149, 179, 247, 255)) << QStringLiteral("149,179,247,255");
     QTest::newRow("transparent color") << QVariant(QColor(0, 10, 200, 0)) << QStringLiteral("0,10,200,0");
-    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force) << QStringLiteral("Force");
-    QTest::newRow("units") << QVariant::fromValue(Units::Kilonewtons) << QStringLiteral("Kilonewtons");
+    QTest::newRow("registered enumeration") << QVariant::fromValue(Shade::Dark) << QStringLiteral("Dark");
     QTest::newRow("corner") << QVariant::fromValue(Corner::BottomLeft) << QStringLiteral("BottomLeft");
-    QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<SceneType::Enum>(5)) << QString();
+    QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<Shade::Enum>(5)) << QString();
 }
 
 void TestTypeInfo::toString()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QString, text);
-    QCOMPARE(TypeInfo::toString(value), text);
+    KavolineTest::checkToString();
 }
 
 void TestTypeInfo::fromString_data()
@@ -225,12 +171,11 @@ void TestTypeInfo::fromString_data()
     QTest::newRow("color with blanks") << "color" << "84, 76, 9" << QVariant(QColor(84, 76, 9, 255));
     QTest::newRow("color with blanks and alpha")
         << "color" << "149, 179, 247, 255" << QVariant(QColor(149, 179, 247, 255));
-    QTest::newRow("scene type") << "Kavoline::SceneType::Enum" << "Force" << QVariant::fromValue(SceneType::Force);
-    QTest::newRow("scene type in lower case")
-        << "Kavoline::SceneType::Enum" << "force" << QVariant::fromValue(static_cast<SceneType::Enum>(-1));
-    QTest::newRow("units") << "Kavoline::Units::Type" << "Meters" << QVariant::fromValue(Units::Meters);
-    QTest::newRow("unknown unit") << "Kavoline::Units::Type" << "Furlongs"
-                                  << QVariant::fromValue(static_cast<Units::Type>(-1));
+    QTest::newRow("registered enumeration") << "Kavoline::Shade::Enum" << "Dark" << QVariant::fromValue(Shade::Dark);
+    QTest::newRow("enumerator in lower case")
+        << "Kavoline::Shade::Enum" << "dark" << QVariant::fromValue(static_cast<Shade::Enum>(-1));
+    QTest::newRow("unknown enumerator") << "Kavoline::Shade::Enum" << "Grey"
+                                        << QVariant::fromValue(static_cast<Shade::Enum>(-1));
     QTest::newRow("corner") << "Kavoline::Corner::Enum" << "TopRight" << QVariant::fromValue(Corner::TopRight);
     QTest::newRow("int") << "int" << "5" << QVariant();
     QTest::newRow("unknown type name") << "matrix" << "1,2" << QVariant();
@@ -240,12 +185,7 @@ void TestTypeInfo::fromString_data()
 
 void TestTypeInfo::fromString()
 {
-    QFETCH(QString, type);
-    QFETCH(QString, text);
-    QFETCH(QVariant, value);
-    const QVariant result = TypeInfo::fromString(Symbol(type), text);
-    QCOMPARE(result.metaType(), value.metaType());
-    QCOMPARE(result, value);
+    KavolineTest::checkFromString();
 }
 
 // Every number text gives the double Qt gives for it, to the last bit, or is
@@ -371,33 +311,13 @@ void TestTypeInfo::writtenTextReadsBack_data()
     QTest::newRow("size") << QVariant(QSizeF(0.1, 1234.5)) << QVariant(QSizeF(0.1, 1234.5));
     QTest::newRow("color") << QVariant(QColor(1, 2, 3, 4)) << QVariant(QColor(1, 2, 3, 4));
     QTest::newRow("bool") << QVariant(true) << QVariant(true);
-    QTest::newRow("units") << QVariant::fromValue(Units::Pounds) << QVariant::fromValue(Units::Pounds);
+    QTest::newRow("registered enumeration") << QVariant::fromValue(Shade::Dark) << QVariant::fromValue(Shade::Dark);
     QTest::newRow("corner") << QVariant::fromValue(Corner::TopLeft) << QVariant::fromValue(Corner::TopLeft);
 }
 
 void TestTypeInfo::writtenTextReadsBack()
 {
-    QFETCH(QVariant, value);
-    QFETCH(QVariant, expected);
-    const QVariant result = TypeInfo::fromString(TypeInfo::typeName(value), TypeInfo::toString(value));
-    QCOMPARE(result, expected);
-}
-
-void TestTypeInfo::objectReferences()
-{
-    const boost::intrusive_ptr<Probe> first(new Probe);
-    const boost::intrusive_ptr<Probe> second(new Probe);
-    const QString firstId = QString::number(first->getId());
-    const QString secondId = QString::number(second->getId());
-
-    QCOMPARE(TypeInfo::toString(QVariant::fromValue(first.get())), firstId);
-    QCOMPARE(TypeInfo::toString(QVariant::fromValue(static_cast<Probe*>(nullptr))), QStringLiteral("0"));
-    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>{second.get(), first.get()})),
-             secondId + QLatin1Char(',') + firstId);
-    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>{first.get()})), firstId);
-    QCOMPARE(TypeInfo::toString(QVariant::fromValue(QList<Probe*>())), QString());
-    // References are resolved by the document reader, not here.
-    QCOMPARE(TypeInfo::fromString(Symbol("Kavoline::Probe*"), firstId), QVariant());
+    KavolineTest::checkWrittenTextReadsBack();
 }
 
 void TestTypeInfo::valueWithoutTextForm()
@@ -405,8 +325,6 @@ void TestTypeInfo::valueWithoutTextForm()
     const std::optional<Exception> invalid = thrownBy([] { TypeInfo::toString(QVariant()); });
     QVERIFY(invalid);
     QCOMPARE(*boost::get_error_info<tag_unknown_type>(*invalid), std::string("Cannot serialize this type to a string"));
-    // A registered type that is no model object is a caller's mistake.
-    KAVOLINE_EXPECT_ASSERTION(TypeInfo::toString(QVariant(7)), "g_fromVariantConverters.contains(variant.userType())");
 }
 
 QTEST_MAIN(TestTypeInfo)

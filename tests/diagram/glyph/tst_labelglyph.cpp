@@ -9,7 +9,6 @@
 #include "geom/Occlusion.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/Member.h"
-#include "tools/ToolSetup.h"
 #include "util/Geometry.h"
 
 #include <QAction>
@@ -90,15 +89,12 @@ private Q_SLOTS:
     void escapeOnANewEmptyLabelRemovesIt();
     void undoWhileANewLabelIsEditedRemovesItWithoutAStep();
     void emptiedTextGoesWithTheLabel();
-    void doubleClickEditsTheText_data();
-    void doubleClickEditsTheText();
     void movesOverALabelReachTheTools();
     void labelOfNothingIsAPlainLabel();
 
 private:
     LabelGlyph* glyphOf(Label* label) const;
     Label* labelOn(Element* subject, const QString& text);
-    bool activate();
 
     std::unique_ptr<Drawing> m_drawing;
     std::unique_ptr<ShownDiagram> m_diagram;
@@ -107,7 +103,6 @@ private:
 void TestLabelGlyph::initTestCase()
 {
     initDrawingLayer();
-    Kavoline::installTools();
 }
 
 void TestLabelGlyph::init()
@@ -134,14 +129,6 @@ Label* TestLabelGlyph::labelOn(Element* subject, const QString& text)
     label->setText(text);
     m_drawing->add(label.get());
     return label.get();
-}
-
-// The text takes the keys only in the active window.
-bool TestLabelGlyph::activate()
-{
-    m_diagram->view.activateWindow();
-    m_diagram->view.setFocus();
-    return QTest::qWaitForWindowActive(&m_diagram->view);
 }
 
 void TestLabelGlyph::readsUprightAlongItsLine_data()
@@ -335,7 +322,7 @@ void TestLabelGlyph::connectorJoinsTheBoxToItsPlace()
 
 void TestLabelGlyph::everyKeyIsAStepAndEscapeRestores()
 {
-    QVERIFY(activate());
+    QVERIFY(m_diagram->activate());
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
     Label* label = labelOn(member, QStringLiteral("x"));
     const QStringList before = stepTexts(m_drawing->document);
@@ -361,7 +348,7 @@ void TestLabelGlyph::everyKeyIsAStepAndEscapeRestores()
 // and so ends the editing again from inside: the label goes once.
 void TestLabelGlyph::escapeOnANewEmptyLabelRemovesIt()
 {
-    QVERIFY(activate());
+    QVERIFY(m_diagram->activate());
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
     const QStringList before = stepTexts(m_drawing->document);
 
@@ -387,7 +374,7 @@ void TestLabelGlyph::escapeOnANewEmptyLabelRemovesIt()
 // editing ends inside the undo, and must record nothing there.
 void TestLabelGlyph::undoWhileANewLabelIsEditedRemovesItWithoutAStep()
 {
-    QVERIFY(activate());
+    QVERIFY(m_diagram->activate());
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
     Annotations::addLabel(member, m_diagram->scene());
     const LabelPtr label = member->getLabel();
@@ -411,7 +398,7 @@ void TestLabelGlyph::undoWhileANewLabelIsEditedRemovesItWithoutAStep()
 
 void TestLabelGlyph::emptiedTextGoesWithTheLabel()
 {
-    QVERIFY(activate());
+    QVERIFY(m_diagram->activate());
     Member* member = m_drawing->member(QPointF(0, 0), QPointF(200, 0)).get();
     const LabelPtr label = labelOn(member, QStringLiteral("x"));
     const QStringList before = stepTexts(m_drawing->document);
@@ -427,37 +414,6 @@ void TestLabelGlyph::emptiedTextGoesWithTheLabel()
     m_drawing->document.undo();
     QVERIFY(label->isAttached());
     QCOMPARE(member->getLabel(), label.get());
-}
-
-void TestLabelGlyph::doubleClickEditsTheText_data()
-{
-    QTest::addColumn<bool>("onTheMargin");
-
-    QTest::newRow("on the text") << false;
-    // Nothing under the click takes it back from the label: it must not
-    // come round to the label again.
-    QTest::newRow("on the margin around the text") << true;
-}
-
-void TestLabelGlyph::doubleClickEditsTheText()
-{
-    QFETCH(bool, onTheMargin);
-
-    QVERIFY(activate());
-    Point* point = m_drawing->point(QPointF(40, 40)).get();
-    Label* label = labelOn(point, QStringLiteral("word"));
-    LabelGlyph* glyph = glyphOf(label);
-    const QRectF box = glyph->getTextItem()->boundingRect();
-    const QPointF at = glyph->mapToScene(onTheMargin ? QPointF(box.left() - 4, box.center().y()) : box.center());
-
-    QTest::mouseDClick(m_diagram->viewport(), Qt::LeftButton, Qt::NoModifier, m_diagram->at(at));
-    // The double click ends with a release, which the test has to send.
-    QTest::mouseRelease(m_diagram->viewport(), Qt::LeftButton, Qt::NoModifier, m_diagram->at(at));
-    QVERIFY(glyph->isEditing());
-    QVERIFY(glyph->getTextItem()->hasFocus());
-    // The whole word is selected: a key replaces it.
-    QTest::keyClicks(m_diagram->viewport(), QStringLiteral("z"));
-    QCOMPARE(label->getText(), QStringLiteral("z"));
 }
 
 // A text that is not edited lets the moves over it pass, so the tools see
@@ -483,7 +439,7 @@ void TestLabelGlyph::movesOverALabelReachTheTools()
 // connector, and is edited and removed like any other.
 void TestLabelGlyph::labelOfNothingIsAPlainLabel()
 {
-    QVERIFY(activate());
+    QVERIFY(m_diagram->activate());
     const LabelPtr label = labelOn(nullptr, QStringLiteral("free"));
     m_drawing->step(QStringLiteral("Place"), [&] { label->setPos(QPointF(30, 40)); });
     LabelGlyph* glyph = glyphOf(label.get());
