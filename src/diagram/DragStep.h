@@ -55,10 +55,10 @@ public:
     // open step and everything kept is still in the document.
     bool isOpen() const;
 
-    // The step is reverted or pushed while it is the document's open step,
+    // These touch the step only while it is the document's open step, but
     // whatever became of the objects kept: the owner may have replaced them
     // itself on the way to its end.
-
+    //
     // Reverts the step; the drag goes on.
     void revert();
     // Pushes the step, and ends the drag.

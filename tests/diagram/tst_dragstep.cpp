@@ -6,7 +6,6 @@
 #include "model/Document.h"
 
 #include <QTest>
-#include <QUndoStack>
 
 #include <memory>
 
@@ -17,14 +16,6 @@ namespace {
 
 enum class Loss { Undo, PushedBySave, RevertedAndAnotherOpened, KeptObjectRemoved };
 enum class Exit { GiveUp, OwnerEnds, BeginAgain, Commit };
-
-QStringList history(QUndoStack& stack)
-{
-    QStringList texts;
-    for (int i = 0; i < stack.count(); ++i)
-        texts.append(stack.text(i));
-    return texts;
-}
 
 // A drag's step with a point made in it, as a tool leaves it between two events.
 struct DragFixture
@@ -110,7 +101,7 @@ void TestDragStep::stepLostBetweenEventsIsNoLongerOpen()
     // Giving up touches no step but its own.
     f.drag->giveUp();
     QVERIFY(!f.drag->isBegun());
-    QCOMPARE(history(f.document().getUndoStack()), historyAfterGiveUp);
+    QCOMPARE(historyTexts(f.document().getUndoStack()), historyAfterGiveUp);
     QCOMPARE(f.document().isCommandOpen(), stepOpenAfterGiveUp);
     QCOMPARE(f.made->isAttached(), madeAttachedAfterGiveUp);
 }
@@ -158,7 +149,7 @@ void TestDragStep::everyWayOutEndsTheStep()
         f.drag->commit();
         break;
     }
-    QCOMPARE(history(f.document().getUndoStack()), historyAfter);
+    QCOMPARE(historyTexts(f.document().getUndoStack()), historyAfter);
     QCOMPARE(f.document().isCommandOpen(), stepOpenAfter);
     QCOMPARE(f.made->isAttached(), madeAttachedAfter);
 }
