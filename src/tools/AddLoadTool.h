@@ -9,8 +9,6 @@
 
 namespace Kavoline {
 
-class Scene;
-
 // The palette tool "Add load": a press starts a load whose tail stays at the
 // press while the point it acts at follows the snapped cursor; the release
 // attaches it to a point under the cursor, or keeps the new point.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/DragStep.h"
+#include "diagram/Snapper.h"
 #include "diagram/Tool.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
