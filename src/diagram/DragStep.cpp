@@ -22,6 +22,11 @@ DragStep::~DragStep()
         m_document->abortCommand();
 }
 
+Scene* DragStep::getScene() const
+{
+    return m_scene;
+}
+
 void DragStep::setScene(Scene* scene)
 {
     m_scene = scene;

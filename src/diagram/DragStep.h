@@ -33,7 +33,7 @@ public:
     DragStep& operator=(const DragStep&) = delete;
 
     // The scene the drag works in; null once it is gone.
-    Scene* getScene() const { return m_scene; }
+    Scene* getScene() const;
     void setScene(Scene* scene);
 
     // Opens the step named `text` in the scene's document. A step this drag
