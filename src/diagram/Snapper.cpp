@@ -121,6 +121,18 @@ template <typename Container> Container& Snapper::bucket(ByTag<Container>& bucke
     return buckets.back().second;
 }
 
+void Snapper::begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving)
+{
+    clear();
+    setScene(scene);
+    addSceneTargets();
+    for (FeatureProvider* provider : moving) {
+        if (provider)
+            addMoving(provider);
+    }
+    start(anchor);
+}
+
 void Snapper::start(const QPointF& pos)
 {
     m_anchor = m_previous = pos;

@@ -64,6 +64,10 @@ public:
     // Collects the features, with `pos` as the reference the offsets are
     // measured from. Appends to what is collected: reset first.
     void start(const QPointF& pos);
+    // Sets up a drag in one call: clears what an earlier one left, then
+    // snaps the moving providers (null ones left out) onto the scene's
+    // other glyphs, measured from `anchor`.
+    void begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving);
     // The cursor position, corrected onto the nearest targets on a slow move.
     QPointF snap(const QPointF& pos);
 

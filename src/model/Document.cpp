@@ -229,6 +229,7 @@ void Document::openStep(Command* step)
 {
     KAVOLINE_ASSERT(m_currentCommand == nullptr);
     m_currentCommand = step;
+    ++m_openStepId;
 }
 
 bool Document::revertPendingWork()

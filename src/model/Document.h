@@ -71,6 +71,10 @@ public:
     void endCommand();
     void abortCommand();
     bool isCommandOpen() const { return m_currentCommand != nullptr; }
+    // Tells the open step apart from every other step the document has had
+    // open: whoever opened a step sees at a later event whether it is still
+    // the open one. 0 while no step is open.
+    quint64 getOpenStepId() const { return m_currentCommand ? m_openStepId : 0; }
     // Marks the open step as a preview: a change shown while the mouse
     // hovers, which nothing else may take over. The next beginCommand or
     // endCommand reverts it first; abortCommand reverts it as any step.
@@ -134,6 +138,7 @@ private:
     QtModelTableAdapter* m_tableModel = nullptr;
     bool m_replaying = false;
     bool m_previewOpen = false;
+    quint64 m_openStepId = 0;
 };
 
 template <typename T> QList<T*> Document::getObjectsOfType() const

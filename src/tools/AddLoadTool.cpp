@@ -24,21 +24,12 @@ bool AddLoadTool::isPaletteTool() const
 
 void AddLoadTool::reset()
 {
-    if (m_pressed && isPlacingIntact())
-        getDocument()->abortCommand();
-    m_snapper.clear();
-    forgetPlacing();
+    endPlacing();
 }
 
-bool AddLoadTool::isPlacingIntact() const
+void AddLoadTool::endPlacing()
 {
-    return m_load && m_load->isAttached() && m_loadPoint && m_loadPoint->isAttached()
-           && getDocument()->isCommandOpen();
-}
-
-void AddLoadTool::forgetPlacing()
-{
-    m_pressed = false;
+    m_placing.giveUp();
     m_loadPoint.reset();
     m_load.reset();
 }
@@ -47,50 +38,41 @@ void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
     // Another button pressed while a load is placed changes nothing.
-    if (m_pressed && isPlacingIntact())
+    if (m_placing.isOpen())
         return;
     Scene* scene = Scene::sceneOfEvent(event);
-    m_scene = scene;
-    m_snapper.setScene(scene);
+    m_placing.setScene(scene);
+    m_placing.begin(QStringLiteral("Add load"));
     Document* document = getDocument();
-    document->beginCommand(QStringLiteral("Add load"));
-    m_pressed = true;
     m_pressPos = event->scenePos();
-
-    m_snapper.reset();
-    // Everything but the new load's point, the load's own glyph included.
-    m_snapper.addSceneTargets();
 
     m_loadPoint = document->getFactory().create<Point>();
     m_loadPoint->setPos(m_pressPos);
     m_loadPoint->setSceneType(scene->getSceneType());
     m_loadPoint->addToDocument();
-    if (Glyph* glyph = scene->getGlyph(m_loadPoint.get()))
-        m_snapper.addMoving(glyph);
 
     m_load = document->getFactory().create<Load>();
     m_load->setPoint(m_loadPoint.get());
     m_load->setSceneType(scene->getSceneType());
     m_load->addToDocument();
-    m_snapper.start(m_pressPos);
+    m_placing.keep(m_loadPoint.get());
+    m_placing.keep(m_load.get());
+    // Everything but the new load's point, the load's own glyph included.
+    m_placing.snapFrom(m_pressPos, {scene->getGlyph(m_loadPoint.get())});
 }
 
 void AddLoadTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    if (!m_pressed)
+    if (!m_placing.isBegun())
         return;
-    const bool intact = isPlacingIntact();
-    if (!intact || !m_scene) {
+    if (!m_placing.isOpen() || !m_placing.getScene()) {
         // The diagram it was placed in is gone: the load goes with it. Or
         // Undo took it away: nothing is placed any more.
-        if (intact)
-            getDocument()->abortCommand();
-        m_snapper.clear();
-        forgetPlacing();
+        endPlacing();
         return;
     }
-    const QPointF pos = m_snapper.snap(event->scenePos());
+    const QPointF pos = m_placing.snap(event->scenePos());
     m_loadPoint->setPos(pos);
     m_load->setVector(pos - m_pressPos);
 }
@@ -98,32 +80,27 @@ void AddLoadTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void AddLoadTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    Document* document = getDocument();
-    m_snapper.clear();
-    if (!m_pressed) {
+    m_placing.stopSnapping();
+    if (!m_placing.isBegun()) {
         // No press of its own (the second release of a double click): a
         // step open now is none of this tool's, and it keeps nothing.
-        document->abortCommand();
+        getDocument()->abortCommand();
         return;
     }
-    if (!isPlacingIntact()) {
-        forgetPlacing();
+    Scene* scene = m_placing.getScene();
+    if (!m_placing.isOpen() || !scene) {
+        endPlacing();
         return;
     }
-    if (!m_scene) {
-        document->abortCommand();
-        forgetPlacing();
-        return;
-    }
-    for (Point* point : pointsAt(m_scene, event->scenePos())) {
+    for (Point* point : pointsAt(scene, event->scenePos())) {
         if (point == m_loadPoint.get())
             continue;
         m_load->setPoint(point);
         m_loadPoint->removeWithDependents();
         break;
     }
-    document->endCommand();
-    forgetPlacing();
+    m_placing.commit();
+    endPlacing();
 }
 
 } // namespace Kavoline

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "diagram/Snapper.h"
+#include "diagram/DragStep.h"
 #include "diagram/Tool.h"
 #include "model/kavoline/Load.h"
 #include "model/kavoline/Point.h"
 
 #include <QPointF>
-#include <QPointer>
 
 namespace Kavoline {
-
-class Scene;
 
 // The palette tool "Add load": a press starts a load whose tail stays at the
 // press while the point it acts at follows the snapped cursor; the release
@@ -30,17 +27,14 @@ public:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    // Whether the load being placed is still there: Undo may have taken it
-    // (and its step) away between two events.
-    bool isPlacingIntact() const;
-    void forgetPlacing();
+    // Gives up the step unless it was committed, and forgets the load.
+    void endPlacing();
 
-    QPointer<Scene> m_scene;
-    bool m_pressed = false;
+    // Open from the press to the release, while the load and its point are there.
+    DragStep m_placing;
     QPointF m_pressPos;
     PointPtr m_loadPoint;
     LoadPtr m_load;
-    Snapper m_snapper;
 };
 
 } // namespace Kavoline

@@ -27,10 +27,8 @@ bool AddMemberTool::isPaletteTool() const
 
 void AddMemberTool::reset()
 {
-    if (m_pressed && isDrawingIntact())
-        getDocument()->abortCommand();
     m_snapper.clear();
-    forgetDrawing();
+    endDrawing();
     if (m_extendTool && !m_extendTool->isFinished())
         m_extendTool->finish();
 }
@@ -40,15 +38,9 @@ QPointF AddMemberTool::updateCrosshairs(Scene* scene, const QPointF& cursor)
     return AddPointTool::followCursor(m_crosshairs, m_snapper, scene, cursor);
 }
 
-bool AddMemberTool::isDrawingIntact() const
+void AddMemberTool::endDrawing()
 {
-    return m_member && m_member->isAttached() && m_endPoint && m_endPoint->isAttached()
-           && getDocument()->isCommandOpen();
-}
-
-void AddMemberTool::forgetDrawing()
-{
-    m_pressed = false;
+    m_drawing.giveUp();
     m_endCreated = false;
     m_startPoint.reset();
     m_endPoint.reset();
@@ -58,18 +50,14 @@ void AddMemberTool::forgetDrawing()
 void AddMemberTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    if (m_pressed) {
-        const bool intact = isDrawingIntact();
-        if (intact && m_scene) {
-            m_endPoint->setPos(m_snapper.snap(event->scenePos()));
+    if (m_drawing.isBegun()) {
+        if (m_drawing.isOpen() && m_drawing.getScene()) {
+            m_endPoint->setPos(m_drawing.snap(event->scenePos()));
             return;
         }
         // The diagram it was drawn in is gone: the member goes with it. Or
         // Undo took it away: back to hovering, changing nothing.
-        if (intact)
-            getDocument()->abortCommand();
-        m_snapper.clear();
-        forgetDrawing();
+        endDrawing();
     }
     updateCrosshairs(Scene::sceneOfEvent(event), event->scenePos());
 }
@@ -81,13 +69,11 @@ void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     Scene* scene = Scene::sceneOfEvent(event);
     const QPointF pos = m_crosshairs && m_crosshairs->getScene() == scene ? m_crosshairs->pos() : event->scenePos();
     m_crosshairs.reset();
-    m_scene = scene;
     m_snapper.clear();
-    m_snapper.setScene(scene);
 
     Document* document = getDocument();
-    document->beginCommand(QStringLiteral("Add member"));
-    m_pressed = true;
+    m_drawing.setScene(scene);
+    m_drawing.begin(QStringLiteral("Add member"));
 
     if (auto* existing = qobject_cast<Point*>(elementAt(scene, pos)))
         m_startPoint = existing;
@@ -101,21 +87,18 @@ void AddMemberTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_member = document->getFactory().create<Member>();
     m_member->setSceneType(scene->getSceneType());
     m_member->setStart(m_startPoint.get());
-
-    m_snapper.reset();
-    m_snapper.addSceneTargets();
     m_endCreated = true;
 
     m_endPoint = document->getFactory().create<Point>();
     m_endPoint->setPos(m_pressPos);
     m_endPoint->setSceneType(scene->getSceneType());
     m_endPoint->addToDocument();
-    if (Glyph* glyph = scene->getGlyph(m_endPoint.get()))
-        m_snapper.addMoving(glyph);
-    m_snapper.start(m_pressPos);
+    m_drawing.snapFrom(m_pressPos, {scene->getGlyph(m_endPoint.get())});
 
     m_member->setEnd(m_endPoint.get());
     m_member->addToDocument();
+    m_drawing.keep(m_member.get());
+    m_drawing.keep(m_endPoint.get());
     event->accept();
 }
 
@@ -123,28 +106,23 @@ void AddMemberTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    Document* document = getDocument();
-    if (!m_pressed) {
-        document->abortCommand();
+    if (!m_drawing.isBegun()) {
+        getDocument()->abortCommand();
         return;
     }
     event->accept();
-    m_snapper.clear();
+    m_drawing.stopSnapping();
     m_crosshairs.reset();
-    if (!isDrawingIntact()) {
-        // Undo took the member away during the drag: nothing is left to settle.
-        forgetDrawing();
-        return;
-    }
-    if (!m_scene) {
-        // The diagram it was drawn in is gone.
-        document->abortCommand();
-        forgetDrawing();
+    Scene* scene = m_drawing.getScene();
+    if (!m_drawing.isOpen() || !scene) {
+        // Undo took the member away during the drag, or the diagram it was
+        // drawn in is gone: nothing is left to settle.
+        endDrawing();
         return;
     }
 
     const QPointF end = m_endPoint->getPos();
-    for (Point* point : pointsAt(m_scene, end)) {
+    for (Point* point : pointsAt(scene, end)) {
         if (point == m_endPoint.get())
             continue;
         m_endCreated = false;
@@ -153,19 +131,19 @@ void AddMemberTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         break;
     }
     if (m_endCreated) {
-        const PointPtr created = AddPointTool::createPoint(m_scene, end, m_member.get());
+        const PointPtr created = AddPointTool::createPoint(scene, end, m_member.get());
         m_member->setEnd(created.get());
         m_endPoint->removeWithDependents();
         m_endPoint = created;
     }
 
     if (m_member->getStart() == m_member->getEnd()) {
-        document->abortCommand();
-    } else {
-        document->endCommand();
-        pushFollowUpTool();
+        endDrawing();
+        return;
     }
-    forgetDrawing();
+    m_drawing.commit();
+    pushFollowUpTool();
+    endDrawing();
 }
 
 void AddMemberTool::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*)

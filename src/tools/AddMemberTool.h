@@ -1,12 +1,12 @@
 #pragma once
 
+#include "diagram/DragStep.h"
 #include "diagram/Snapper.h"
 #include "diagram/Tool.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 
 #include <QPointF>
-#include <QPointer>
 
 #include <memory>
 
@@ -41,14 +41,12 @@ public:
     ToolPtr getFollowUpTool() const { return m_extendTool; }
 
 private:
-    // Whether the member being drawn is still there: Undo may have taken it
-    // (and the step it was drawn in) away between two events.
-    bool isDrawingIntact() const;
-    void forgetDrawing();
+    // Gives up the step unless it was committed, and forgets the member.
+    void endDrawing();
     void pushFollowUpTool();
 
-    QPointer<Scene> m_scene;
-    bool m_pressed = false;
+    // Open from the press to the release, while the member and its end are there.
+    DragStep m_drawing;
     bool m_endCreated = false;
     // Where the member starts as the user sees it: the end's first place,
     // and the anchor its snapping is measured from.
@@ -56,6 +54,7 @@ private:
     PointPtr m_startPoint;
     PointPtr m_endPoint;
     MemberPtr m_member;
+    // Snaps the crosshairs while no member is drawn.
     Snapper m_snapper;
     std::unique_ptr<Crosshairs> m_crosshairs;
     ToolPtr m_extendTool;

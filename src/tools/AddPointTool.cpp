@@ -4,6 +4,7 @@
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/Factory.h"
 #include "model/kavoline/LinearElement.h"
 #include "model/kavoline/constructions/IntersectionPointConstruction.h"
@@ -52,11 +53,7 @@ QPointF AddPointTool::followCursor(std::unique_ptr<Crosshairs>& crosshairs, Snap
     if (!crosshairs || crosshairs->getScene() != scene) {
         crosshairs.reset();
         crosshairs = std::make_unique<Crosshairs>(scene);
-        snapper.clear();
-        snapper.setScene(scene);
-        snapper.addSceneTargets();
-        snapper.addMoving(crosshairs.get());
-        snapper.start(QPointF(0, 0));
+        snapper.begin(scene, QPointF(0, 0), {crosshairs.get()});
     }
     const QPointF snapped = snapper.snap(cursor);
     crosshairs->setPos(snapped);
@@ -79,8 +76,10 @@ void AddPointTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const QPointF pos = m_crosshairs && m_crosshairs->getScene() == scene ? m_crosshairs->pos() : event->scenePos();
     m_snapper.clear();
     m_crosshairs.reset();
+    // The point made names the step.
+    EditStep step(scene->getDocument(), QStringLiteral("Add point"));
     createPoint(scene, pos);
-    scene->getDocument()->endCommand();
+    step.commit();
 }
 
 PointPtr AddPointTool::createPoint(Scene* scene, const QPointF& pos, LinearElement* leftOut)

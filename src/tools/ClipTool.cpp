@@ -4,6 +4,7 @@
 #include "diagram/glyph/MemberGlyph.h"
 #include "diagram/glyph/PointGlyph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "model/kavoline/Member.h"
 #include "tools/AddPointTool.h"
 #include "tools/Picking.h"
@@ -39,9 +40,7 @@ bool ClipTool::isPaletteTool() const
 void ClipTool::reset()
 {
     clearHover();
-    if (m_madePoint && m_madePoint->isAttached() && m_madeStep.isOpen())
-        getDocument()->abortCommand();
-    m_madePoint.reset();
+    m_madeStep.giveUp();
     m_clipPoint.reset();
 }
 
@@ -60,8 +59,6 @@ void ClipTool::clearHover()
 
 void ClipTool::forgetLostPoint()
 {
-    if (m_madePoint && !m_madePoint->isAttached())
-        m_madePoint.reset();
     if (m_clipPoint && !m_clipPoint->isAttached())
         restart();
 }
@@ -161,10 +158,15 @@ void ClipTool::pickPoint(Scene* scene, const QPointF& pos)
         }
         m_clipPoint = point;
     } else if (dynamic_cast<MemberGlyph*>(glyph)) {
-        // Its step stays open, so that the clip joins it.
+        // Its step stays open, so that the clip joins it; a point made
+        // before for a clip that never came is in it too. The new point
+        // names it.
+        if (!m_madeStep.isOpen()) {
+            m_madeStep.setScene(scene);
+            m_madeStep.begin(QStringLiteral("Clip line"));
+        }
         m_clipPoint = AddPointTool::createPoint(scene, pos);
-        m_madePoint = m_clipPoint;
-        m_madeStep.watch(getDocument());
+        m_madeStep.keep(m_clipPoint.get());
     } else {
         finish();
         return;
@@ -178,15 +180,15 @@ void ClipTool::clipAt(Scene* scene, const QPointF& pos)
     const int side = getClipSide(member, pos);
     if (side == 0)
         return;
-    Document* document = getDocument();
-    document->beginCommand(QStringLiteral("Clip line"));
+    EditStep step(getDocument(), QStringLiteral("Clip line"));
     if (side > 0)
         member->setLowerBound(m_clipPoint.get());
     else
         member->setUpperBound(m_clipPoint.get());
     member->normalizeBounds();
-    document->endCommand();
-    m_madePoint.reset();
+    step.commit();
+    // The step of a point made for the clip was the one just committed.
+    m_madeStep.commit();
 }
 
 } // namespace Kavoline

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagram/DragStep.h"
 #include "diagram/Tool.h"
 #include "model/kavoline/Point.h"
-#include "tools/StepWatch.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -55,9 +55,9 @@ private:
     void clearHover();
 
     PointPtr m_clipPoint;
-    // A point made by a pick whose step is still open, for reset to drop.
-    PointPtr m_madePoint;
-    StepWatch m_madeStep;
+    // The step of a point made by a pick, open until a clip joins it, for
+    // reset to drop.
+    DragStep m_madeStep;
     QPointer<Scene> m_hoverScene;
 };
 

@@ -3,6 +3,7 @@
 #include "diagram/Scene.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "model/Document.h"
+#include "model/EditStep.h"
 #include "tools/Picking.h"
 #include "tools/PreviewExtender.h"
 #include "util/Assert.h"
@@ -127,13 +128,12 @@ void ExtendTool::extend(Element* element, Scene*, int side)
     // A side without a bound has nothing to drop, and no empty step is recorded.
     if (side < 0 ? !linear->hasLowerBound() : side > 0 ? !linear->hasUpperBound() : true)
         return;
-    Document* document = linear->getDocument();
-    document->beginCommand(QStringLiteral("Extend line"));
+    EditStep step(linear->getDocument(), QStringLiteral("Extend line"));
     if (side < 0)
         linear->clearLowerBound();
     else
         linear->clearUpperBound();
-    document->endCommand();
+    step.commit();
 }
 
 int ExtendTool::getNearerEnd(Member* member, const QPointF& pos)

@@ -1,7 +1,7 @@
 #include "tools/MoveForcePolygonTool.h"
 
+#include "diagram/Scene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
-#include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -53,6 +53,7 @@ void MoveForcePolygonTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
     if (!m_forcePolygon || !m_forcePolygon->isAttached()) {
+        m_drag.giveUp();
         finish();
         return;
     }
@@ -61,14 +62,13 @@ void MoveForcePolygonTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         endDrag();
         return;
     }
-    Document* document = getDocument();
     // Each move applies the whole change anew, from where the window was.
-    document->abortCommand();
+    m_drag.revert();
     const QPointF displacement = event->scenePos() - m_pressPos;
     if (displacement.isNull())
         return;
-    document->beginCommand(m_mode == Move ? QStringLiteral("Move force polygon")
-                                          : QStringLiteral("Resize force polygon"));
+    m_drag.setScene(Scene::sceneOfEvent(event));
+    m_drag.begin(m_mode == Move ? QStringLiteral("Move force polygon") : QStringLiteral("Resize force polygon"));
     apply(displacement);
 }
 
@@ -129,8 +129,7 @@ void MoveForcePolygonTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 void MoveForcePolygonTool::endDrag()
 {
-    if (m_forcePolygon && m_forcePolygon->isAttached())
-        getDocument()->endCommand();
+    m_drag.commit();
     finish();
 }
 

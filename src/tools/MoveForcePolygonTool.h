@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/DragStep.h"
 #include "diagram/Tool.h"
 
 #include <QPointF>
@@ -37,6 +38,8 @@ private:
     QPointF m_pressPos;
     boost::intrusive_ptr<ForcePolygon> m_forcePolygon;
     Mode m_mode = Move;
+    // Begun anew at every move that displaces the window.
+    DragStep m_drag;
 };
 
 } // namespace Kavoline

@@ -2,7 +2,6 @@
 
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
-#include "model/Document.h"
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -10,8 +9,7 @@ namespace Kavoline {
 
 MoveTool::MoveTool(Scene* scene)
     : Tool(scene->getDocument())
-    , m_snapper(scene)
-    , m_scene(scene)
+    , m_drag(scene)
 {
 }
 
@@ -36,12 +34,13 @@ void MoveTool::addMoved(Element* element)
 void MoveTool::start(const QPointF& pos)
 {
     m_startPos = pos;
-    if (!m_scene)
+    Scene* scene = m_drag.getScene();
+    if (!scene)
         return;
     // The selection stays what it is while it is dragged.
-    m_stepText = QStringLiteral("Move ") + m_scene->getSelectionDescription();
-    for (QGraphicsItem* item : m_scene->selectedItems()) {
-        Element* element = m_scene->findElement(item);
+    m_stepText = QStringLiteral("Move ") + scene->getSelectionDescription();
+    for (QGraphicsItem* item : scene->selectedItems()) {
+        Element* element = scene->findElement(item);
         if (!element)
             continue;
         // An ordinary member moves by its end points; a free point moves itself.
@@ -53,33 +52,25 @@ void MoveTool::start(const QPointF& pos)
                 addMoved(draggedElement);
         }
     }
-    m_snapper.reset();
-    for (const boost::intrusive_ptr<Element>& element : m_moved) {
-        if (Glyph* glyph = m_scene->getGlyph(element.get()))
-            m_snapper.addMoving(glyph);
-    }
-    m_snapper.addSceneTargets();
-    m_snapper.start(m_startPos);
+    QList<FeatureProvider*> moving;
+    for (const boost::intrusive_ptr<Element>& element : m_moved)
+        moving.append(scene->getGlyph(element.get()));
+    m_drag.snapFrom(m_startPos, moving);
 }
 
 void MoveTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    if (!m_scene || hasLostStep()) {
+    if (!m_drag.getScene() || (m_drag.isBegun() && !m_drag.isOpen())) {
         giveUp();
         return;
     }
-    if (Scene::sceneOfEvent(event) != m_scene)
+    if (Scene::sceneOfEvent(event) != m_drag.getScene())
         return;
-    Document* document = getDocument();
-    if (m_stepBegun)
-        document->abortCommand();
-    document->beginCommand(m_stepText);
-    m_stepBegun = true;
-    m_step.watch(document);
+    // Reverts the step of the move before: everything is back where it was before the drag.
+    m_drag.begin(m_stepText);
 
-    const QPointF delta = m_snapper.snap(event->scenePos()) - m_startPos;
-    // The revert above has put everything back where it was before the drag.
+    const QPointF delta = m_drag.snap(event->scenePos()) - m_startPos;
     for (const boost::intrusive_ptr<Element>& element : m_moved) {
         if (element->isAttached())
             element->setPos(element->getPos() + delta);
@@ -90,23 +81,17 @@ void MoveTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (!m_scene) {
+    if (!m_drag.getScene()) {
         giveUp();
         return;
     }
-    m_snapper.clear();
-    if (m_stepBegun && m_step.isOpen())
-        getDocument()->endCommand();
-    m_stepBegun = false;
+    m_drag.commit();
     finish();
 }
 
 void MoveTool::giveUp()
 {
-    if (m_stepBegun && m_step.isOpen())
-        getDocument()->abortCommand();
-    m_stepBegun = false;
-    m_snapper.clear();
+    m_drag.giveUp();
     finish();
 }
 

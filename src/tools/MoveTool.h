@@ -1,12 +1,10 @@
 #pragma once
 
-#include "diagram/Snapper.h"
+#include "diagram/DragStep.h"
 #include "diagram/Tool.h"
 #include "model/kavoline/Element.h"
-#include "tools/StepWatch.h"
 
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 
 #include <boost/intrusive_ptr.hpp>
@@ -33,7 +31,7 @@ public:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
-    Scene* getScene() const { return m_scene; }
+    Scene* getScene() const { return m_drag.getScene(); }
     // The elements that move, in the order they are moved.
     QList<Element*> getMovedElements() const;
 
@@ -41,17 +39,13 @@ private:
     void addMoved(Element* element);
     // Ends the drag without a step: its scene has gone, or its step.
     void giveUp();
-    // Something else took the step away (Undo, a save): the drag is over.
-    bool hasLostStep() const { return m_stepBegun && !m_step.isOpen(); }
 
-    Snapper m_snapper;
     std::vector<boost::intrusive_ptr<Element>> m_moved;
     QSet<Element*> m_movedSet;
     QPointF m_startPos;
     QString m_stepText;
-    QPointer<Scene> m_scene;
-    bool m_stepBegun = false;
-    StepWatch m_step;
+    // Begun at the first move; something else may take it away (Undo, a save).
+    DragStep m_drag;
 };
 
 } // namespace Kavoline

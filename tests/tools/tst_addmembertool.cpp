@@ -96,6 +96,7 @@ private Q_SLOTS:
     void endAboveTwoCrossingMembersGoesOnTheUpperOne();
     void startFollowsTheCrosshairs();
     void undoDuringADragLeavesNoStep();
+    void pressWithoutAReleaseBeforeGivesUpTheMemberLeft();
     void choosingAnotherToolGivesUpTheMember();
     void doubleClickEndsTheTool();
     void closingTheViewWithASnapShownOnARemovedPoint();
@@ -265,6 +266,23 @@ void TestAddMemberTool::undoDuringADragLeavesNoStep()
     // The next member is drawn as usual.
     view.draw(QPointF(50, 150), QPointF(150, 150));
     QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
+}
+
+// The release of a drag can go to another window; the next press then
+// starts a member of its own.
+void TestAddMemberTool::pressWithoutAReleaseBeforeGivesUpTheMemberLeft()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    view.shown.press(QPointF(50, 50));
+    view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
+    view.draw(QPointF(50, 150), QPointF(150, 150));
+
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.countOf("member"), 1);
+    QCOMPARE(view.countOf("point"), 2);
+    QVERIFY(!pointNear(view.document(), QPointF(90, 50)));
 }
 
 void TestAddMemberTool::choosingAnotherToolGivesUpTheMember()

@@ -23,7 +23,6 @@ QString moveLoadTailText()
 LoadTailItem::LoadTailItem(LoadGlyph* glyph)
     : QGraphicsEllipseItem(-4, -4, 8, 8, glyph)
     , m_glyph(glyph)
-    , m_snapper(glyph->getScene())
 {
     setPen(cosmeticPen(Qt::red));
     setBrush(QColor(240, 180, 60, 255));
@@ -36,7 +35,13 @@ LoadTailItem::~LoadTailItem() = default;
 
 bool LoadTailItem::isActive() const
 {
-    return m_active;
+    return m_drag.isBegun();
+}
+
+void LoadTailItem::beginStep()
+{
+    m_drag.begin(moveLoadTailText());
+    m_drag.keep(m_glyph->getLoad());
 }
 
 void LoadTailItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -47,48 +52,34 @@ void LoadTailItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (!scene)
         return;
     event->accept();
-    m_active = true;
-    Document* document = scene->getDocument();
-    document->abortCommand();
-    document->beginCommand(moveLoadTailText());
+    // A step open now is none of this handle's.
+    scene->getDocument()->abortCommand();
+    m_drag.setScene(scene);
+    beginStep();
 
     m_pressTail = m_glyph->getTail();
     m_pressPos = event->scenePos();
-    m_snapper.reset();
-    m_snapper.addSceneTargets();
-    m_snapper.addMoving(m_glyph);
-    m_snapper.start(m_pressPos);
-}
-
-bool LoadTailItem::canContinue() const
-{
-    // Undo may have run since the last event: it closes the drag's step, and
-    // may take the load away.
-    const Scene* scene = m_glyph->getScene();
-    return scene && scene->getDocument()->isCommandOpen() && m_glyph->getLoad()->isAttached();
+    m_drag.snapFrom(m_pressPos, {m_glyph});
 }
 
 void LoadTailItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!m_active)
+    if (!m_drag.isBegun())
         return;
     event->accept();
-    if (!canContinue()) {
-        if (Scene* scene = m_glyph->getScene())
-            scene->getDocument()->abortCommand();
-        endDrag();
+    // Undo may have run since the last event: it closes the drag's step, and
+    // may take the load away.
+    if (!m_drag.isOpen() || !m_drag.getScene()) {
+        m_drag.giveUp();
         return;
     }
     // The release went elsewhere (the view lost the mouse): the drag ends where it was left.
     if (!(event->buttons() & Qt::LeftButton)) {
-        m_glyph->getScene()->getDocument()->endCommand();
-        endDrag();
+        m_drag.commit();
         return;
     }
-    Document* document = m_glyph->getScene()->getDocument();
-    document->abortCommand();
-    document->beginCommand(moveLoadTailText());
-    const QPointF tail = m_pressTail + m_snapper.snap(event->scenePos()) - m_pressPos;
+    beginStep();
+    const QPointF tail = m_pressTail + m_drag.snap(event->scenePos()) - m_pressPos;
     Load* load = m_glyph->getLoad();
     load->setVector(load->getPoint()->getPos() - tail);
 }
@@ -97,20 +88,13 @@ void LoadTailItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_active) {
-        event->accept();
-        if (canContinue())
-            m_glyph->getScene()->getDocument()->endCommand();
-        else if (Scene* scene = m_glyph->getScene())
-            scene->getDocument()->abortCommand();
-    }
-    endDrag();
-}
-
-void LoadTailItem::endDrag()
-{
-    m_snapper.clear();
-    m_active = false;
+    if (!m_drag.isBegun())
+        return;
+    event->accept();
+    if (m_drag.isOpen() && m_drag.getScene())
+        m_drag.commit();
+    else
+        m_drag.giveUp();
 }
 
 } // namespace Kavoline

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/Snapper.h"
+#include "diagram/DragStep.h"
 #include "diagram/glyph/Control.h"
 
 #include <QGraphicsEllipseItem>
@@ -26,13 +26,12 @@ public:
     bool isActive() const override;
 
 private:
-    // Whether the drag can go on: its step is still open and the load is still shown.
-    bool canContinue() const;
-    void endDrag();
+    // Opens the drag's step anew, from the load as it was at the press.
+    void beginStep();
 
     LoadGlyph* m_glyph;
-    bool m_active = false;
-    Snapper m_snapper;
+    // While it is open, the load is still shown.
+    DragStep m_drag;
     // The tail and the cursor at the press: the tail keeps its distance to the cursor.
     QPointF m_pressTail;
     QPointF m_pressPos;
