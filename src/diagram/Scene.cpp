@@ -3,6 +3,7 @@
 #include "diagram/Decoration.h"
 #include "diagram/SelectionChangeBatch.h"
 #include "diagram/SnapIndex.h"
+#include "diagram/ToolCatalog.h"
 #include "diagram/glyph/CoincidenceIndex.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GlyphFactory.h"
@@ -365,6 +366,12 @@ void Scene::editLabel(Label* label)
     auto* labelGlyph = dynamic_cast<LabelGlyph*>(getGlyph(label));
     KAVOLINE_ASSERT(labelGlyph);
     labelGlyph->getEditor()->start();
+}
+
+void Scene::startDrag(const Symbol& id, ModelObject* subject, const QPointF& scenePos)
+{
+    if (ToolPtr drag = ToolCatalog::startDrag(id, subject, scenePos))
+        pushTool(std::move(drag));
 }
 
 Grid* Scene::findGrid() const

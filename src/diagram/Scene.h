@@ -25,6 +25,7 @@ class Grid;
 class Label;
 class MemberGlyph;
 class ModelObject;
+class Symbol;
 class Notification;
 
 // Mirrors one diagram of a document as glyphs and receives the user's input
@@ -85,6 +86,10 @@ public:
     // "nothing", the type name of the one selected element, or "objects".
     QString getSelectionDescription() const;
     void editLabel(Label* label);
+    // Starts the drag named `id` (a tool the tools registered in the
+    // ToolCatalog) of `subject` from `scenePos`, for a glyph that takes a
+    // press of its own; nothing happens when no such drag is known.
+    void startDrag(const Symbol& id, ModelObject* subject, const QPointF& scenePos);
 
     Grid* findGrid() const;
     Grid* getGrid() const { return m_background.getGrid(); }

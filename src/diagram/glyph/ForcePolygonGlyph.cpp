@@ -6,7 +6,6 @@
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
 #include "diagram/Pens.h"
-#include "diagram/ToolCatalog.h"
 #include "diagram/glyph/GlyphVisitor.h"
 #include "model/Document.h"
 #include "model/Notification.h"
@@ -174,8 +173,7 @@ void ForcePolygonGlyph::mousePressEvent(QGraphicsSceneMouseEvent* event)
     Scene* scene = getScene();
     if (!scene)
         return;
-    if (ToolPtr drag = ToolCatalog::startDrag(Symbol("Move force polygon"), getForcePolygon(), event->scenePos()))
-        scene->pushTool(std::move(drag));
+    scene->startDrag(Symbol("Move force polygon"), getForcePolygon(), event->scenePos());
 }
 
 void ForcePolygonGlyph::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
