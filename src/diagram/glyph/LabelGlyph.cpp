@@ -87,9 +87,7 @@ Label* LabelGlyph::getLabel() const
 
 QRectF LabelGlyph::boundingRect() const
 {
-    if (!m_text)
-        return QRectF(-4, -4, 8, 8);
-    return m_text->boundingRect().adjusted(-6, -2, 6, 2);
+    return m_box;
 }
 
 void LabelGlyph::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
@@ -110,6 +108,7 @@ void LabelGlyph::update()
     m_text->adjustSize();
 
     prepareGeometryChange();
+    m_box = m_text->boundingRect().adjusted(-6, -2, 6, 2);
     Element* subject = label->getSubject();
     auto* line = qobject_cast<LinearElement*>(subject);
     double angle = 0.0;

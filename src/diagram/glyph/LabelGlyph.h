@@ -73,6 +73,11 @@ private:
     void repaintGlyphOf(ModelObject* object) const;
 
     SpecialTextItem* m_text = nullptr;
+    // The box the scene files the glyph under. The text changes size while
+    // it is typed, before the glyph hears of it; the box follows only in
+    // update, after the scene was told, so the scene never files the glyph
+    // under a box it no longer has (it would keep it there after its death).
+    QRectF m_box{-4, -4, 8, 8};
     std::unique_ptr<LabelEditor> m_editor;
     QGraphicsLineItem* m_connector = nullptr;
 };
