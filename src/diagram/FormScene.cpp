@@ -143,8 +143,11 @@ void FormScene::onArrowToolTriggered()
 
 void FormScene::pushPaletteTool(const Symbol& id)
 {
-    if (ToolPtr tool = ToolCatalog::makePaletteTool(id, getDocument()))
-        pushTool(std::move(tool));
+    ToolPtr tool = ToolCatalog::makePaletteTool(id, getDocument());
+    // Every palette button has its tool once the tools are installed; one
+    // left out would be a button that does nothing.
+    KAVOLINE_ASSERT_FOR(tool, id.toString().toUtf8().constData());
+    pushTool(std::move(tool));
 }
 
 void FormScene::onAddPointToolTriggered()

@@ -2,7 +2,6 @@
 
 #include "geom/OcclusionEvent.h"
 #include "model/kavoline/LinearElement.h"
-#include "model/kavoline/OcclusionRegistry.h"
 #include "util/Assert.h"
 #include "util/Geometry.h"
 
@@ -41,7 +40,11 @@ bool Occlusion::isAttachedTo(Occlusion* occlusion)
 
 QList<Occlusion*> Occlusion::getOcclusions(ModelObject* subject)
 {
-    return OcclusionRegistry::getOcclusions(subject);
+    // Only attach files entries, and it files occlusions.
+    QList<Occlusion*> occlusions;
+    for (OcclusionRegistry::Entry* entry : OcclusionRegistry::getOcclusions(subject))
+        occlusions.append(static_cast<Occlusion*>(entry));
+    return occlusions;
 }
 
 QList<QLineF> Occlusion::getVisibleSegments(LinearElement* subject)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/kavoline/OcclusionRegistry.h"
+
 #include <QLineF>
 #include <QList>
 #include <QPointF>
@@ -14,7 +16,7 @@ class ModelObject;
 // occlusion is registered for one element at a time; member glyphs leave a
 // gap where registered occlusions lie. The registry never owns an occlusion,
 // and an element that is destroyed drops its entries without telling them.
-class Occlusion
+class Occlusion : public OcclusionRegistry::Entry
 {
 public:
     Occlusion();

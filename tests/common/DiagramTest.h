@@ -13,8 +13,9 @@
 namespace KavolineTest {
 
 // What a test of the drawing layer needs before its first scene: the
-// built-in resources and style database and the model types, as the
-// program sets them up at start.
+// built-in resources and style database, the model types and the faces'
+// finder, as the program sets them up at start. Once per process; a second
+// call does nothing.
 inline void initDiagramTest()
 {
     static bool done = false;

@@ -1,28 +1,14 @@
 #pragma once
 
-#include "config/DB.h"
-#include "config/Resources.h"
-#include "graph/Topology.h"
-#include "model/kavoline/ModelTypes.h"
+#include "common/DiagramTest.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QStyleOptionGraphicsItem>
 
 namespace KavolineTest {
-
-// What a test of the drawing layer needs before its first scene.
-inline void initDrawingTest()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    Kavoline::initResources();
-    Kavoline::DB::instance()->load(QStringLiteral(":/db"));
-    Kavoline::registerModelTypes();
-    Kavoline::Topology::install();
-}
 
 // The scene's area rendered at one pixel per unit: pixel (i, j) shows the
 // unit square at area.topLeft() + (i, j).

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "config/DB.h"
-#include "config/Resources.h"
+#include "common/DiagramTest.h"
+
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
-#include "graph/Topology.h"
-#include "model/kavoline/ModelTypes.h"
 
 #include <QPointF>
 #include <QTest>
@@ -13,16 +11,6 @@
 #include <cmath>
 
 namespace KavolineTest {
-
-// What every test of the drawing layer sets up once: the built-in resources,
-// the style database and the model types.
-inline void initDrawingLayer()
-{
-    Kavoline::initResources();
-    Kavoline::DB::instance()->load(QStringLiteral(":/db"));
-    Kavoline::registerModelTypes();
-    Kavoline::Topology::install();
-}
 
 // The form view of a document, shown on screen, driven the way a user drives
 // it: mouse events on its viewport at the pixels where scene points appear.

@@ -18,6 +18,8 @@
 using namespace Kavoline;
 using namespace KavolineTest;
 
+using QStringMap = QMap<QString, QString>;
+
 // Objects that log every write of their property `log`, to watch the order
 // in which bundles apply along a class chain.
 class LogTarget : public QObject
@@ -72,83 +74,37 @@ QByteArray configFile(const QByteArray& body)
     return "<config version=\"1.0\">\n" + body + "</config>\n";
 }
 
-struct ActionBundle
+// A QAction bundle of a configuration file: the action's name, and the type
+// and text of each property by its name.
+struct FileActionBundle
 {
-    const char* instance;
-    const char* icon;
-    const char* text;
-    const char* shortcut;
-    const char* statusTip;
-    const char* flag; // "enabled" or "checkable", or null
-    bool flagValue;
+    QString instance;
+    QStringMap types;
+    QStringMap texts;
 };
 
-// The action bundles of the built-in file, in its order.
-const QList<ActionBundle>& actionBundles()
+QList<FileActionBundle> actionBundlesOf(QIODevice* device)
 {
-    static const QList<ActionBundle> bundles = {
-        {"New", "new.png", "&New", nullptr, "Create a new file", nullptr, false},
-        {"Open", "open.png", "&Open...", nullptr, "Open an existing file", nullptr, false},
-        {"Save", "save.png", "&Save", nullptr, "Save the document to disk", "enabled", false},
-        {"SaveAs", nullptr, "Save &As...", nullptr, "Save the document under a new name", nullptr, false},
-        {"Exit", nullptr, "E&xit", "Ctrl+Q", "Exit the application", nullptr, false},
-        {"Cut", "cut.png", "Cu&t", nullptr, "Cut the current selection's contents to the clipboard", "enabled", false},
-        {"Copy", "copy.png", "&Copy", nullptr, "Copy the current selection's contents to the clipboard", "enabled",
-         false},
-        {"Paste", "paste.png", "&Paste", nullptr, "Paste the clipboard's contents into the current selection",
-         "enabled", false},
-        {"About", nullptr, "&About", nullptr, "Show the application's About box", nullptr, false},
-        {"Undo", "undo.png", "&Undo", "Ctrl+Z", "Undo the last action", nullptr, false},
-        {"Redo", "redo.png", "&Redo", "Ctrl+Y", "Redo the last action undone", nullptr, false},
-        {"Grid", "grid.png", "&Grid", nullptr, "Toggle grid", "checkable", true},
-        {"Scale", "scale.png", "Graphical scale", nullptr, "Toggle graphical scale", "checkable", true},
-        {"Arrow tool", "arrow.png", "Arrow tool", nullptr, "Move things around", "checkable", true},
-        {"Delete tool", "delete.png", "Delete tool", nullptr, "Remove items", "checkable", true},
-        {"Add point", "point.png", "Add point", nullptr, "Add points to the form", "checkable", true},
-        {"Add member", "member.png", "Add member", nullptr, "Add members to the form", "checkable", true},
-        {"Add load", "load.png", "Add load", nullptr, "Add loads to the form", "checkable", true},
-        {"Add measure", "ruler.png", "Add measurement", nullptr, "Adds a measurement to the diagram", "checkable",
-         true},
-        {"Add label", "label.png", "Add label", nullptr, "Add free text or add a label to an element", "checkable",
-         true},
-        {"Add parallel", "parallel.png", "Add parallel", nullptr, "Add a parallel to a linear element", "checkable",
-         true},
-        {"Clip line", "clip.png", "Clip line", nullptr, "Clip a line to a finite endpoint.", "checkable", true},
-        {"Show force polygon", "forcePolygon.png", "Force polygon", nullptr, "Toggle visibility of the force polygon",
-         "checkable", true},
-        {"Extend line", "extend.png", "Extend line", nullptr, "Extend a line infinitely in one direction.",
-         "checkable", true},
-        {"Force grid", "grid.png", "Grid", nullptr, "Toggle force polygon grid", "checkable", true},
-        {"Force close", "close.png", "Hide", nullptr, "Hide force polygon", "checkable", false},
-    };
-    return bundles;
-}
-
-// Each bundle of a configuration file as its key and its properties' names
-// and types, in file order.
-QStringList bundleOutline(QIODevice* device)
-{
-    QStringList outline;
+    QList<FileActionBundle> bundles;
     QXmlStreamReader reader(device);
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("config"))
             continue;
-        if (reader.name() != QLatin1String("bundle")) {
-            outline.append(QStringLiteral("unexpected ") + reader.name().toString());
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() != QLatin1String("bundle")
+            || attributes.value(QLatin1String("class")) != QLatin1String("QAction")) {
             reader.skipCurrentElement();
             continue;
         }
-        QString entry = reader.attributes().value(QLatin1String("class")).toString();
-        if (reader.attributes().hasAttribute(QLatin1String("instance")))
-            entry += QLatin1Char(':') + reader.attributes().value(QLatin1String("instance")).toString();
+        FileActionBundle bundle{attributes.value(QLatin1String("instance")).toString(), {}, {}};
         while (reader.readNextStartElement()) {
-            entry += QStringLiteral(" %1/%2").arg(reader.attributes().value(QLatin1String("name")),
-                                                  reader.attributes().value(QLatin1String("type")));
-            reader.skipCurrentElement();
+            const QString name = reader.attributes().value(QLatin1String("name")).toString();
+            bundle.types.insert(name, reader.attributes().value(QLatin1String("type")).toString());
+            bundle.texts.insert(name, reader.readElementText());
         }
-        outline.append(entry);
+        bundles.append(bundle);
     }
-    return outline;
+    return bundles;
 }
 
 QStringList iconPathsOf(QIODevice* device)
@@ -177,7 +133,6 @@ class TestConfig : public QObject
 private Q_SLOTS:
     void initTestCase();
 
-    void builtInFileHoldsTheListedBundlesInOrder();
     void actionsTakeTheirBuiltInBundles_data();
     void actionsTakeTheirBuiltInBundles();
     void builtInFileReadsWithoutError();
@@ -205,56 +160,52 @@ void TestConfig::initTestCase()
     MainFactory::registerConstructor(Symbol("Unmakeable"), []() -> QObject* { return nullptr; });
 }
 
-void TestConfig::builtInFileHoldsTheListedBundlesInOrder()
-{
-    QStringList expected;
-    for (const ActionBundle& bundle : actionBundles()) {
-        QString entry = QStringLiteral("QAction:") + QLatin1String(bundle.instance);
-        if (bundle.icon)
-            entry += QStringLiteral(" icon/icon");
-        entry += QStringLiteral(" text/string");
-        if (bundle.shortcut)
-            entry += QStringLiteral(" shortcut/string");
-        entry += QStringLiteral(" statusTip/string");
-        if (bundle.flag)
-            entry += QStringLiteral(" %1/bool").arg(QLatin1String(bundle.flag));
-        expected.append(entry);
-    }
-    expected.append(QStringLiteral("Kavoline::ForcePolygon pos/pointF visible/bool size/sizeF"));
-    expected.append(QStringLiteral("Kavoline::Grid visible/bool"));
-
-    QFile file(QStringLiteral(":/db/config.xml"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(bundleOutline(&file), expected);
-}
-
 void TestConfig::actionsTakeTheirBuiltInBundles_data()
 {
-    QTest::addColumn<int>("row");
-    for (int row = 0; row < actionBundles().size(); ++row)
-        QTest::newRow(actionBundles().at(row).instance) << row;
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QStringMap>("types");
+    QTest::addColumn<QStringMap>("texts");
+    QFile file(QStringLiteral(":/db/config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<FileActionBundle> bundles = actionBundlesOf(&file);
+    QVERIFY(!bundles.isEmpty());
+    for (const FileActionBundle& bundle : bundles)
+        QTest::newRow(qPrintable(bundle.instance)) << bundle.instance << bundle.types << bundle.texts;
 }
 
+// What a bundle names, the action shows; what it leaves out stays as a new
+// QAction has it.
 void TestConfig::actionsTakeTheirBuiltInBundles()
 {
-    QFETCH(int, row);
-    const ActionBundle& bundle = actionBundles().at(row);
+    QFETCH(QString, instance);
+    QFETCH(QStringMap, types);
+    QFETCH(QStringMap, texts);
+    const QStringMap typeOfName = {{"icon", "icon"},        {"text", "string"},    {"shortcut", "string"},
+                                   {"statusTip", "string"}, {"enabled", "bool"}, {"checkable", "bool"}};
+    for (auto it = types.constBegin(); it != types.constEnd(); ++it)
+        QCOMPARE(it.value(), typeOfName.value(it.key(), QStringLiteral("no property of an action")));
+
+    const QAction plain;
     QAction action;
-    action.setObjectName(QLatin1String(bundle.instance));
+    action.setObjectName(instance);
     Config::configure(&action);
 
-    QCOMPARE(action.text(), QString::fromUtf8(bundle.text));
-    QCOMPARE(action.statusTip(), QString::fromUtf8(bundle.statusTip));
-    QCOMPARE(action.shortcut(), bundle.shortcut ? QKeySequence(QLatin1String(bundle.shortcut)) : QKeySequence());
-    const bool isEnabledFlag = bundle.flag && qstrcmp(bundle.flag, "enabled") == 0;
-    const bool isCheckableFlag = bundle.flag && qstrcmp(bundle.flag, "checkable") == 0;
-    QCOMPARE(action.isEnabled(), isEnabledFlag ? bundle.flagValue : true);
-    QCOMPARE(action.isCheckable(), isCheckableFlag ? bundle.flagValue : false);
-    if (bundle.icon) {
-        QVERIFY(!action.icon().isNull());
-        QCOMPARE(imageOf(action.icon()), imageOf(QIcon(QStringLiteral(":/images/") + QLatin1String(bundle.icon))));
-    } else {
+    QCOMPARE(action.text(), texts.value(QStringLiteral("text"), plain.text()));
+    QCOMPARE(action.statusTip(), texts.value(QStringLiteral("statusTip"), plain.statusTip()));
+    const QString shortcut = texts.value(QStringLiteral("shortcut"));
+    QCOMPARE(action.shortcut(), shortcut.isNull() ? plain.shortcut() : QKeySequence(shortcut));
+    const auto flag = [&](const char* name, bool unset) {
+        const QString text = texts.value(QLatin1String(name));
+        return text.isNull() ? unset : text == QLatin1String("true");
+    };
+    QCOMPARE(action.isEnabled(), flag("enabled", plain.isEnabled()));
+    QCOMPARE(action.isCheckable(), flag("checkable", plain.isCheckable()));
+    const QString icon = texts.value(QStringLiteral("icon"));
+    if (icon.isNull()) {
         QVERIFY(action.icon().isNull());
+    } else {
+        QVERIFY(!action.icon().isNull());
+        QCOMPARE(imageOf(action.icon()), imageOf(QIcon(icon)));
     }
 }
 

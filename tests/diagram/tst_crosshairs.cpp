@@ -30,7 +30,7 @@ private Q_SLOTS:
 
 void TestCrosshairs::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
 }
 
 void TestCrosshairs::crossHasFourArmsAroundAnOpenCentre_data()

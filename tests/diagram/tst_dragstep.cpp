@@ -49,7 +49,7 @@ class TestDragStep : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initDrawingLayer(); }
+    void initTestCase() { initDiagramTest(); }
 
     void stepLostBetweenEventsIsNoLongerOpen_data();
     void stepLostBetweenEventsIsNoLongerOpen();

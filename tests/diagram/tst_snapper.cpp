@@ -139,7 +139,7 @@ private Q_SLOTS:
 
 void TestSnapper::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
 }
 
 void TestSnapper::snapsOntoNearestTargetInReach_data()

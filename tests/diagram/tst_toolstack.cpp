@@ -1,5 +1,7 @@
+#include "common/DeathTest.h"
 #include "common/DiagramTest.h"
 #include "common/ProbeTool.h"
+#include "common/TestShell.h"
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void finishLeavesTheStackThatHoldsTheTool();
     void paletteToolsReplaceEachOther();
     void finishedPaletteToolChecksTheArrow();
+    void paletteButtonWithoutItsToolStopsTheProgram();
 };
 
 void TestToolStack::initTestCase()
@@ -198,6 +201,17 @@ void TestToolStack::finishedPaletteToolChecksTheArrow()
     view.scene()->getCurrentTool()->finish();
     QVERIFY(arrow.isChecked());
     QVERIFY(!view.scene()->getCurrentTool());
+}
+
+void TestToolStack::paletteButtonWithoutItsToolStopsTheProgram()
+{
+    // No tools are installed here: the catalog has no tool for the button.
+    TestShell shell;
+    View view;
+    shell.switchTo(&view.document);
+    Action addPoint(Symbol("Add point"));
+    addPoint.setCheckable(true);
+    KAVOLINE_EXPECT_ASSERTION(addPoint.setChecked(true), "tool for \"Add point\"");
 }
 
 QTEST_MAIN(TestToolStack)

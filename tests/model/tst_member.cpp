@@ -474,8 +474,10 @@ void TestMember::droppedObjectsLeaveNoReferenceBehind()
 void TestMember::destroyedMemberLeavesTheOcclusionRegistry()
 {
     Drawing drawing;
-    int marker = 0;
-    auto* occlusion = reinterpret_cast<Occlusion*>(&marker);
+    struct Marker : OcclusionRegistry::Entry
+    {
+    } marker;
+    OcclusionRegistry::Entry* occlusion = &marker;
     const ModelObject* subject = nullptr;
     {
         const MemberPtr member = drawing.member(QPointF(0, 0), QPointF(1, 0));

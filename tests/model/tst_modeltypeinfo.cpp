@@ -60,31 +60,67 @@ QList<ModelObject*> probesFromVariant(const QVariant& value)
 
 // The text forms of the model's own types: its enumerations, and the
 // references to its objects, which are written by the objects' ids.
-class TestModelTypeInfo : public QObject
+class TestModelTypeInfo : public KavolineTest::TextFormTest
 {
     Q_OBJECT
+
+public:
+    TestModelTypeInfo();
 
 private Q_SLOTS:
     void initTestCase();
 
-    void metaTypeNames_data();
-    void metaTypeNames();
-
-    void typeName_data();
-    void typeName();
-
-    void toString_data();
-    void toString();
-
-    void fromString_data();
-    void fromString();
-
-    void writtenTextReadsBack_data();
-    void writtenTextReadsBack();
-
     void objectReferences();
     void registeredValueThatIsNoObjectIsACallersMistake();
 };
+
+namespace {
+
+// The rows of the text form checks.
+void metaTypeNameRows()
+{
+    QTest::newRow("scene type") << QMetaType::fromType<SceneType::Enum>() << QByteArray("Kavoline::SceneType::Enum");
+    QTest::newRow("units") << QMetaType::fromType<Units::Type>() << QByteArray("Kavoline::Units::Type");
+    QTest::newRow("object") << QMetaType::fromType<Probe*>() << QByteArray("Kavoline::Probe*");
+    QTest::newRow("object list") << QMetaType::fromType<QList<Probe*>>() << QByteArray("QList<Kavoline::Probe*>");
+}
+
+void typeNameRows()
+{
+    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force)
+                                << QStringLiteral("Kavoline::SceneType::Enum");
+    QTest::newRow("object") << QVariant::fromValue(static_cast<Probe*>(nullptr)) << QStringLiteral("Kavoline::Probe*");
+    QTest::newRow("object list") << QVariant::fromValue(QList<Probe*>()) << QStringLiteral("QList<Kavoline::Probe*>");
+}
+
+void toStringRows()
+{
+    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force) << QStringLiteral("Force");
+    QTest::newRow("units") << QVariant::fromValue(Units::Kilonewtons) << QStringLiteral("Kilonewtons");
+    QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<SceneType::Enum>(5)) << QString();
+}
+
+void fromStringRows()
+{
+    QTest::newRow("scene type") << "Kavoline::SceneType::Enum" << "Force" << QVariant::fromValue(SceneType::Force);
+    QTest::newRow("scene type in lower case")
+        << "Kavoline::SceneType::Enum" << "force" << QVariant::fromValue(static_cast<SceneType::Enum>(-1));
+    QTest::newRow("units") << "Kavoline::Units::Type" << "Meters" << QVariant::fromValue(Units::Meters);
+    QTest::newRow("unknown unit") << "Kavoline::Units::Type" << "Furlongs"
+                                  << QVariant::fromValue(static_cast<Units::Type>(-1));
+}
+
+void readBackRows()
+{
+    QTest::newRow("units") << QVariant::fromValue(Units::Pounds) << QVariant::fromValue(Units::Pounds);
+}
+
+} // namespace
+
+TestModelTypeInfo::TestModelTypeInfo()
+    : TextFormTest({metaTypeNameRows, typeNameRows, toStringRows, fromStringRows, readBackRows})
+{
+}
 
 void TestModelTypeInfo::initTestCase()
 {
@@ -96,80 +132,6 @@ void TestModelTypeInfo::initTestCase()
     // The model registers its enumerations at start-up.
     TypeInfo::registerEnum<SceneType::Enum>();
     TypeInfo::registerEnum<Units::Type>();
-}
-
-void TestModelTypeInfo::metaTypeNames_data()
-{
-    QTest::addColumn<QMetaType>("type");
-    QTest::addColumn<QByteArray>("name");
-    QTest::newRow("scene type") << QMetaType::fromType<SceneType::Enum>() << QByteArray("Kavoline::SceneType::Enum");
-    QTest::newRow("units") << QMetaType::fromType<Units::Type>() << QByteArray("Kavoline::Units::Type");
-    QTest::newRow("object") << QMetaType::fromType<Probe*>() << QByteArray("Kavoline::Probe*");
-    QTest::newRow("object list") << QMetaType::fromType<QList<Probe*>>() << QByteArray("QList<Kavoline::Probe*>");
-}
-
-void TestModelTypeInfo::metaTypeNames()
-{
-    KavolineTest::checkMetaTypeName();
-}
-
-void TestModelTypeInfo::typeName_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force)
-                                << QStringLiteral("Kavoline::SceneType::Enum");
-    QTest::newRow("object") << QVariant::fromValue(static_cast<Probe*>(nullptr)) << QStringLiteral("Kavoline::Probe*");
-    QTest::newRow("object list") << QVariant::fromValue(QList<Probe*>()) << QStringLiteral("QList<Kavoline::Probe*>");
-}
-
-void TestModelTypeInfo::typeName()
-{
-    KavolineTest::checkTypeName();
-}
-
-void TestModelTypeInfo::toString_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("scene type") << QVariant::fromValue(SceneType::Force) << QStringLiteral("Force");
-    QTest::newRow("units") << QVariant::fromValue(Units::Kilonewtons) << QStringLiteral("Kilonewtons");
-    QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<SceneType::Enum>(5)) << QString();
-}
-
-void TestModelTypeInfo::toString()
-{
-    KavolineTest::checkToString();
-}
-
-void TestModelTypeInfo::fromString_data()
-{
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QVariant>("value");
-    QTest::newRow("scene type") << "Kavoline::SceneType::Enum" << "Force" << QVariant::fromValue(SceneType::Force);
-    QTest::newRow("scene type in lower case")
-        << "Kavoline::SceneType::Enum" << "force" << QVariant::fromValue(static_cast<SceneType::Enum>(-1));
-    QTest::newRow("units") << "Kavoline::Units::Type" << "Meters" << QVariant::fromValue(Units::Meters);
-    QTest::newRow("unknown unit") << "Kavoline::Units::Type" << "Furlongs"
-                                  << QVariant::fromValue(static_cast<Units::Type>(-1));
-}
-
-void TestModelTypeInfo::fromString()
-{
-    KavolineTest::checkFromString();
-}
-
-void TestModelTypeInfo::writtenTextReadsBack_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QVariant>("expected");
-    QTest::newRow("units") << QVariant::fromValue(Units::Pounds) << QVariant::fromValue(Units::Pounds);
-}
-
-void TestModelTypeInfo::writtenTextReadsBack()
-{
-    KavolineTest::checkWrittenTextReadsBack();
 }
 
 void TestModelTypeInfo::objectReferences()

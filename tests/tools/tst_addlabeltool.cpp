@@ -69,7 +69,7 @@ private:
 
 void TestAddLabelTool::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     Kavoline::installTools();
     m_addLabel = new Action(Symbol("Add label"));
     m_addLabel->setCheckable(true);

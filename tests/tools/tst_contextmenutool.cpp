@@ -93,7 +93,7 @@ private:
 
 void TestContextMenuTool::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     installTools();
 }
 

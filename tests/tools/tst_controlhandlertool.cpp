@@ -93,7 +93,7 @@ private:
 
 void TestControlHandlerTool::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     Kavoline::installTools();
 }
 

@@ -39,7 +39,7 @@ private Q_SLOTS:
 
 void TestGlyphPicking::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     Kavoline::installTools();
 }
 

@@ -35,7 +35,7 @@ private:
 
 void TestLabelEdit::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     Kavoline::installTools();
 }
 

@@ -45,7 +45,7 @@ private Q_SLOTS:
 
 void TestLoadTailDrag::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
     Kavoline::installTools();
 }
 

@@ -51,24 +51,16 @@ template <typename Body> std::optional<Exception> thrownBy(Body body)
 
 } // namespace
 
-class TestTypeInfo : public QObject
+class TestTypeInfo : public KavolineTest::TextFormTest
 {
     Q_OBJECT
+
+public:
+    TestTypeInfo();
 
 private Q_SLOTS:
     void initTestCase();
 
-    void metaTypeNames_data();
-    void metaTypeNames();
-
-    void typeName_data();
-    void typeName();
-
-    void toString_data();
-    void toString();
-
-    void fromString_data();
-    void fromString();
     void numbersReadAsQtReadsThem_data();
     void numbersReadAsQtReadsThem();
     void iconFromPath();
@@ -77,35 +69,21 @@ private Q_SLOTS:
     void unreadableTextThrows_data();
     void unreadableTextThrows();
 
-    void writtenTextReadsBack_data();
-    void writtenTextReadsBack();
-
     void valueWithoutTextForm();
 };
 
-void TestTypeInfo::initTestCase()
-{
-    TypeInfo::registerEnum<Shade::Enum>();
-}
+namespace {
 
-void TestTypeInfo::metaTypeNames_data()
+// The rows of the text form checks.
+void metaTypeNameRows()
 {
-    QTest::addColumn<QMetaType>("type");
-    QTest::addColumn<QByteArray>("name");
     QTest::newRow("registered enumeration") << QMetaType::fromType<Shade::Enum>()
                                             << QByteArray("Kavoline::Shade::Enum");
     QTest::newRow("corner") << QMetaType::fromType<Corner::Enum>() << QByteArray("Kavoline::Corner::Enum");
 }
 
-void TestTypeInfo::metaTypeNames()
+void typeNameRows()
 {
-    KavolineTest::checkMetaTypeName();
-}
-
-void TestTypeInfo::typeName_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("name");
     QTest::newRow("bool") << QVariant(false) << QStringLiteral("bool");
     QTest::newRow("double") << QVariant(1.5) << QStringLiteral("double");
     QTest::newRow("string") << QVariant(QStringLiteral("x")) << QStringLiteral("string");
@@ -119,15 +97,8 @@ void TestTypeInfo::typeName_data()
     QTest::newRow("invalid") << QVariant() << QString();
 }
 
-void TestTypeInfo::typeName()
+void toStringRows()
 {
-    KavolineTest::checkTypeName();
-}
-
-void TestTypeInfo::toString_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("text");
     QTest::newRow("true") << QVariant(true) << QStringLiteral("true");
     QTest::newRow("false") << QVariant(false) << QStringLiteral("false");
     QTest::newRow("six significant digits") << QVariant(123.4567) << QStringLiteral("123.457");
@@ -148,16 +119,8 @@ void TestTypeInfo::toString_data()
     QTest::newRow("no enumerator") << QVariant::fromValue(static_cast<Shade::Enum>(5)) << QString();
 }
 
-void TestTypeInfo::toString()
+void fromStringRows()
 {
-    KavolineTest::checkToString();
-}
-
-void TestTypeInfo::fromString_data()
-{
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QVariant>("value");
     QTest::newRow("bool upper case") << "bool" << "TRUE" << QVariant(true);
     QTest::newRow("bool mixed case") << "bool" << "FaLsE" << QVariant(false);
     QTest::newRow("double") << "double" << "123.457" << QVariant(123.457);
@@ -183,9 +146,28 @@ void TestTypeInfo::fromString_data()
     QTest::newRow("no type name") << "" << "1" << QVariant();
 }
 
-void TestTypeInfo::fromString()
+void readBackRows()
 {
-    KavolineTest::checkFromString();
+    QTest::newRow("double rounded") << QVariant(123.4567) << QVariant(123.457);
+    QTest::newRow("double tiny") << QVariant(-2.5e-12) << QVariant(-2.5e-12);
+    QTest::newRow("point") << QVariant(QPointF(1e10, -0.125)) << QVariant(QPointF(1e10, -0.125));
+    QTest::newRow("size") << QVariant(QSizeF(0.1, 1234.5)) << QVariant(QSizeF(0.1, 1234.5));
+    QTest::newRow("color") << QVariant(QColor(1, 2, 3, 4)) << QVariant(QColor(1, 2, 3, 4));
+    QTest::newRow("bool") << QVariant(true) << QVariant(true);
+    QTest::newRow("registered enumeration") << QVariant::fromValue(Shade::Dark) << QVariant::fromValue(Shade::Dark);
+    QTest::newRow("corner") << QVariant::fromValue(Corner::TopLeft) << QVariant::fromValue(Corner::TopLeft);
+}
+
+} // namespace
+
+TestTypeInfo::TestTypeInfo()
+    : TextFormTest({metaTypeNameRows, typeNameRows, toStringRows, fromStringRows, readBackRows})
+{
+}
+
+void TestTypeInfo::initTestCase()
+{
+    TypeInfo::registerEnum<Shade::Enum>();
 }
 
 // Every number text gives the double Qt gives for it, to the last bit, or is
@@ -299,25 +281,6 @@ void TestTypeInfo::unreadableTextThrows()
     // The readers add the position; the parser adds nothing else.
     QVERIFY(!boost::get_error_info<tag_xml_line>(*exception));
     QVERIFY(!boost::get_error_info<tag_unknown_type>(*exception));
-}
-
-void TestTypeInfo::writtenTextReadsBack_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QVariant>("expected");
-    QTest::newRow("double rounded") << QVariant(123.4567) << QVariant(123.457);
-    QTest::newRow("double tiny") << QVariant(-2.5e-12) << QVariant(-2.5e-12);
-    QTest::newRow("point") << QVariant(QPointF(1e10, -0.125)) << QVariant(QPointF(1e10, -0.125));
-    QTest::newRow("size") << QVariant(QSizeF(0.1, 1234.5)) << QVariant(QSizeF(0.1, 1234.5));
-    QTest::newRow("color") << QVariant(QColor(1, 2, 3, 4)) << QVariant(QColor(1, 2, 3, 4));
-    QTest::newRow("bool") << QVariant(true) << QVariant(true);
-    QTest::newRow("registered enumeration") << QVariant::fromValue(Shade::Dark) << QVariant::fromValue(Shade::Dark);
-    QTest::newRow("corner") << QVariant::fromValue(Corner::TopLeft) << QVariant::fromValue(Corner::TopLeft);
-}
-
-void TestTypeInfo::writtenTextReadsBack()
-{
-    KavolineTest::checkWrittenTextReadsBack();
 }
 
 void TestTypeInfo::valueWithoutTextForm()

@@ -5,7 +5,6 @@
 namespace Kavoline {
 
 class ModelObject;
-class Occlusion;
 
 // The table of what hides stretches of a linear element, by element. The
 // diagram side decides what an occlusion is and how its stretch is drawn; the
@@ -16,13 +15,22 @@ class Occlusion;
 class OcclusionRegistry
 {
 public:
+    // What the table files: the diagram side's occlusions derive from it.
+    // It holds nothing and is never deleted through this type.
+    class Entry
+    {
+    protected:
+        Entry() = default;
+        ~Entry() = default;
+    };
+
     OcclusionRegistry() = delete;
 
-    static void add(const ModelObject* subject, Occlusion* occlusion);
+    static void add(const ModelObject* subject, Entry* occlusion);
     // Removing a pair that is not there does nothing.
-    static void remove(const ModelObject* subject, Occlusion* occlusion);
-    static bool contains(const ModelObject* subject, Occlusion* occlusion);
-    static QList<Occlusion*> getOcclusions(const ModelObject* subject);
+    static void remove(const ModelObject* subject, Entry* occlusion);
+    static bool contains(const ModelObject* subject, Entry* occlusion);
+    static QList<Entry*> getOcclusions(const ModelObject* subject);
     // Forgets every occlusion of the subject; the occlusions are not told.
     static void removeSubject(const ModelObject* subject);
 };

@@ -93,7 +93,7 @@ private Q_SLOTS:
 
 void TestGlyphFactory::initTestCase()
 {
-    initDrawingTest();
+    initDiagramTest();
 }
 
 void TestGlyphFactory::elementGetsItsGlyph_data()

@@ -104,7 +104,7 @@ private Q_SLOTS:
 
 void TestGridGlyph::initTestCase()
 {
-    initDrawingTest();
+    initDiagramTest();
 }
 
 void TestGridGlyph::nearestGridLinesAreTargets_data()

@@ -102,7 +102,7 @@ private:
 
 void TestLabelGlyph::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
 }
 
 void TestLabelGlyph::init()

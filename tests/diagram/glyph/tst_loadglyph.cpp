@@ -55,7 +55,7 @@ private Q_SLOTS:
 
 void TestLoadGlyph::initTestCase()
 {
-    initDrawingLayer();
+    initDiagramTest();
 }
 
 void TestLoadGlyph::glyphFollowsItsLoad()

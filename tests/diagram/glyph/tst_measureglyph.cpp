@@ -39,7 +39,7 @@ private Q_SLOTS:
 
 void TestMeasureGlyph::initTestCase()
 {
-    initDrawingTest();
+    initDiagramTest();
 }
 
 void TestMeasureGlyph::lengthIsWrittenAtTheMiddle_data()

@@ -116,7 +116,7 @@ private Q_SLOTS:
 
 void TestPointGlyph::initTestCase()
 {
-    initDrawingTest();
+    initDiagramTest();
 }
 
 void TestPointGlyph::overlappingPointsShowRings_data()

@@ -57,7 +57,7 @@ private Q_SLOTS:
 
 void TestScaleGlyph::initTestCase()
 {
-    initDrawingTest();
+    initDiagramTest();
 }
 
 void TestScaleGlyph::boundsHoldFrameAndBlocks_data()
