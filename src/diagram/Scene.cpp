@@ -216,7 +216,7 @@ void Scene::onModelChange(const Notification& notification)
 
 void Scene::glyphUpdated(Glyph* glyph)
 {
-    coverItem(glyph);
+    coverGlyph(glyph);
     m_snapIndex->update(glyph);
 }
 
@@ -328,9 +328,18 @@ void Scene::addDecoration(QGraphicsItem* item)
 
 void Scene::coverItem(const QGraphicsItem* item)
 {
-    if (item->scene() != this)
-        return;
-    const QRectF box = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    if (item->scene() == this)
+        cover(item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect()));
+}
+
+void Scene::coverGlyph(const Glyph* glyph)
+{
+    if (glyph->scene() == this)
+        cover(glyph->getCoveredRect());
+}
+
+void Scene::cover(const QRectF& box)
+{
     // A box that cannot be drawn would make the rectangle useless.
     if (box.isNull() || !isDrawable(box) || m_coveredRect.contains(box))
         return;

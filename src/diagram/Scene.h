@@ -80,6 +80,8 @@ public:
     // keeps its rectangle itself, so that it never asks Qt for it: after any
     // change of an item Qt would pass over every item to find it.
     void coverItem(const QGraphicsItem* item);
+    // Grows the scene rectangle to hold what the glyph needs room for.
+    void coverGlyph(const Glyph* glyph);
 
     // What the views of this scene show, in scene coordinates; empty without a view.
     QRectF getVisibleRect() const;
@@ -134,6 +136,7 @@ private:
     void glyphUpdated(Glyph* glyph);
     void refreshCoincidence();
     void destroyGlyphs();
+    void cover(const QRectF& box);
 
     GridBackground m_background;
     Document* m_document;

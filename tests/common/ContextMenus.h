@@ -25,9 +25,13 @@ struct ContextMenuChoice
 
 // Asks for the context menu at a scene point of the view, as a right click
 // (or the menu key) does, and picks the entry with the text `choice` the way
-// a user does; without such an entry the menu is closed with Escape.
+// a user does; without such an entry the menu is closed with Escape. The
+// request goes to the viewport, as a click's does, or to the view itself,
+// which has the focus, as the menu key's does.
+enum class MenuRequestTo { Viewport, View };
 inline ContextMenuChoice chooseFromContextMenu(QGraphicsView* view, QPointF scenePos, const QString& choice,
-                                               QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
+                                               QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse,
+                                               MenuRequestTo to = MenuRequestTo::Viewport)
 {
     ContextMenuChoice result;
     // Fires inside the menu's own event loop; never once the request is over.
@@ -54,9 +58,10 @@ inline ContextMenuChoice chooseFromContextMenu(QGraphicsView* view, QPointF scen
     });
     chooser.start(0);
     const QPoint at = view->mapFromScene(scenePos);
-    QContextMenuEvent event(reason, at, view->viewport()->mapToGlobal(at));
+    QWidget* receiver = to == MenuRequestTo::View ? static_cast<QWidget*>(view) : view->viewport();
+    QContextMenuEvent event(reason, view->viewport()->mapTo(receiver, at), view->viewport()->mapToGlobal(at));
     event.setAccepted(false);
-    QCoreApplication::sendEvent(view->viewport(), &event);
+    QCoreApplication::sendEvent(receiver, &event);
     result.accepted = event.isAccepted();
     return result;
 }

@@ -1,4 +1,5 @@
 #include "common/DiagramTest.h"
+#include "common/Drawing.h"
 #include "common/ProbeTool.h"
 
 #include "diagram/Diagram.h"
@@ -23,6 +24,7 @@ class TestDiagram : public QObject
 private Q_SLOTS:
     void initTestCase();
 
+    void sceneRectangleGrowsAndNeverShrinks_data();
     void sceneRectangleGrowsAndNeverShrinks();
     void movesWithoutButtonsReachTheScene();
     void onlyTheLeftButtonHolds_data();
@@ -38,23 +40,49 @@ void TestDiagram::initTestCase()
     initDiagramTest();
 }
 
+void TestDiagram::sceneRectangleGrowsAndNeverShrinks_data()
+{
+    QTest::addColumn<bool>("glyph");
+    QTest::newRow("item") << false;
+    // The scene was filled, and its rectangle set, before the glyph came.
+    QTest::newRow("glyph made after the scene was filled") << true;
+}
+
 void TestDiagram::sceneRectangleGrowsAndNeverShrinks()
 {
-    KavolineDocument document;
-    FormDiagram view(nullptr, &document);
+    QFETCH(bool, glyph);
+    Drawing drawing;
+    if (glyph)
+        drawing.point(QPointF(0, 0));
+    FormDiagram view(nullptr, &drawing.document);
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(view.sceneRect().contains(view.mapToScene(view.viewport()->rect()).boundingRect()));
 
-    auto* far = view.scene()->addRect(QRectF(2000, 1500, 10, 10));
+    const QRectF farArea(2000, 1500, 10, 10);
+    QGraphicsItem* farItem = nullptr;
+    if (glyph) {
+        drawing.point(farArea.center());
+        QVERIFY(view.scene()->sceneRect().contains(farArea.center()));
+    } else {
+        farItem = view.scene()->addRect(farArea);
+    }
+    // The glyph, or the item, is all in.
+    const auto covered = [&] {
+        return glyph ? view.sceneRect().contains(farArea.center()) : view.sceneRect().contains(farArea);
+    };
     QEvent layout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&view, &layout);
-    QVERIFY(view.sceneRect().contains(QRectF(2000, 1500, 10, 10)));
+    QVERIFY(covered());
 
-    delete far;
+    if (glyph)
+        drawing.document.undo();
+    else
+        delete farItem;
+    QCoreApplication::processEvents();
     QCoreApplication::sendEvent(&view, &layout);
-    QVERIFY(view.sceneRect().contains(QRectF(2000, 1500, 10, 10)));
+    QVERIFY(covered());
 }
 
 void TestDiagram::movesWithoutButtonsReachTheScene()

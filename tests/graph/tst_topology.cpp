@@ -114,6 +114,8 @@ private Q_SLOTS:
     void faceAt_data();
     void faceAt();
     void everyFaceOfAGridIsFoundWhereItLies();
+    void facesInTheLastRowAndColumnAreFound_data();
+    void facesInTheLastRowAndColumnAreFound();
     void singleMemberEnclosesNothing();
     void degenerateDrawingsGiveNoFace_data();
     void degenerateDrawingsGiveNoFace();
@@ -243,6 +245,52 @@ void TestTopology::everyFaceOfAGridIsFoundWhereItLies()
     QCOMPARE(pointSet(sketch.faceAt(QPointF(50, 85))), QSet<Point*>(large.begin(), large.end()));
     QVERIFY(sketch.faceAt(QPointF(60, 130)).points.isEmpty());
     QVERIFY(sketch.faceAt(QPointF(35, 72)).points.isEmpty());
+}
+
+void TestTopology::facesInTheLastRowAndColumnAreFound_data()
+{
+    // The face, by column and row, and where in it, as fractions of its width and height.
+    QTest::addColumn<QPoint>("face");
+    QTest::addColumn<QPointF>("within");
+    QTest::newRow("last column") << QPoint(2, 0) << QPointF(0.7, 0.5);
+    QTest::newRow("last row") << QPoint(0, 2) << QPointF(0.5, 0.7);
+    QTest::newRow("last cell") << QPoint(2, 2) << QPointF(0.7, 0.7);
+    QTest::newRow("by the far corner") << QPoint(2, 2) << QPointF(0.99, 0.99);
+    QTest::newRow("by the right edge") << QPoint(2, 1) << QPointF(0.99, 0.5);
+    QTest::newRow("by the bottom edge") << QPoint(1, 2) << QPointF(0.5, 0.99);
+}
+
+// Nine faces, away from the origin, in columns and rows of unequal size:
+// the lookup grid has three cells a side, and most faces reach into two.
+void TestTopology::facesInTheLastRowAndColumnAreFound()
+{
+    QFETCH(QPoint, face);
+    QFETCH(QPointF, within);
+    const QPointF origin(100, 200);
+    const QList<double> xs{0, 8, 22, 36};
+    const QList<double> ys{0, 6, 16, 26};
+    Sketch sketch;
+    QList<QList<Point*>> corners(ys.size());
+    for (int row = 0; row < ys.size(); ++row) {
+        for (int column = 0; column < xs.size(); ++column)
+            corners[row].append(sketch.point(origin + QPointF(xs[column], ys[row])));
+    }
+    for (int row = 0; row < ys.size(); ++row) {
+        for (int column = 0; column < xs.size(); ++column) {
+            if (column + 1 < xs.size())
+                sketch.member(corners[row][column], corners[row][column + 1]);
+            if (row + 1 < ys.size())
+                sketch.member(corners[row][column], corners[row + 1][column]);
+        }
+    }
+    const int row = face.y();
+    const int column = face.x();
+    const QSet<Point*> expected = {corners[row][column], corners[row][column + 1], corners[row + 1][column],
+                                   corners[row + 1][column + 1]};
+    const QPointF at = origin + QPointF(xs[column] + within.x() * (xs[column + 1] - xs[column]),
+                                        ys[row] + within.y() * (ys[row + 1] - ys[row]));
+    StdoutCapture capture;
+    QCOMPARE(pointSet(sketch.faceAt(at)), expected);
 }
 
 void TestTopology::singleMemberEnclosesNothing()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSettings>
@@ -141,7 +142,9 @@ private Q_SLOTS:
     void keepingADocumentKeepsTheProgramRunning_data();
     void keepingADocumentKeepsTheProgramRunning();
     void saveAsRefusesAFileAnotherTabHolds();
+    void saveAsGivesTheNameTheDocumentSuffix_data();
     void saveAsGivesTheNameTheDocumentSuffix();
+    void saveDialogGivesTheNameTheDocumentSuffix();
     void saveAsStartsInTheFolderSavedInto();
     void openKeepsAModifiedEmptyDocument();
     void aboutNamesTheProgram();
@@ -813,24 +816,38 @@ void TestFiles::saveAsRefusesAFileAnotherTabHolds()
     QFile::remove(fileName);
 }
 
+void TestFiles::saveAsGivesTheNameTheDocumentSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain name") << "warren" << "warren.kvd";
+    // A name with a suffix of its own keeps it.
+    QTest::newRow("own suffix") << "warren.v2" << "warren.v2";
+    // Only the file's own name can have a suffix, not its folder's.
+    QTest::newRow("folder with a dot") << "v1.0/warren" << "v1.0/warren.kvd";
+}
+
 void TestFiles::saveAsGivesTheNameTheDocumentSuffix()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
     resetDocuments();
     drawTriangle();
-    m_dialogs->saveNames = {path(QStringLiteral("warren"))};
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("v1.0")));
+    m_dialogs->saveNames = {path(chosen)};
     QVERIFY(m_application->saveAs());
     QCOMPARE(m_dialogs->lastDefaultSuffix, QStringLiteral("kvd"));
-    QVERIFY(QFile::exists(path(QStringLiteral("warren.kvd"))));
-    QVERIFY(!QFile::exists(path(QStringLiteral("warren"))));
-    QCOMPARE(current()->getTitle(), QStringLiteral("warren.kvd"));
-    // A name with a suffix of its own keeps it.
-    m_dialogs->saveNames = {path(QStringLiteral("warren.v2"))};
-    QVERIFY(m_application->saveAs());
-    QVERIFY(QFile::exists(path(QStringLiteral("warren.v2"))));
-    QFile::remove(path(QStringLiteral("warren.kvd")));
-    QFile::remove(path(QStringLiteral("warren.v2")));
+    QVERIFY(QFile::exists(path(written)));
+    if (chosen != written)
+        QVERIFY(!QFile::exists(path(chosen)));
+    QCOMPARE(current()->getTitle(), QFileInfo(written).fileName());
+    QVERIFY(QFile::remove(path(written)));
+    QVERIFY(QDir(path(QStringLiteral("v1.0"))).removeRecursively());
+}
 
-    // The toolkit's dialog gives a typed name the suffix as well.
+// The toolkit's dialog gives a typed name the suffix as well.
+void TestFiles::saveDialogGivesTheNameTheDocumentSuffix()
+{
     const std::unique_ptr<QFileDialog> dialog =
         Dialogs::createSaveDialog(nullptr, QString(), m_folder.path(), QStringLiteral("Kavoline (*.kvd)"),
                                   QStringLiteral("kvd"));

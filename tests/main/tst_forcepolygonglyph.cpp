@@ -19,12 +19,15 @@
 #include "util/ErrorSink.h"
 
 #include <QGraphicsProxyWidget>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <limits>
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void noWindowInsideTheForceDiagram();
     void smallWindowIsShownAtTheMinimum_data();
     void smallWindowIsShownAtTheMinimum();
+    void titleBandCannotBeHidden();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -436,6 +440,57 @@ void TestForcePolygonGlyph::smallWindowIsShownAtTheMinimum()
     drag(rightEdge, rightEdge + QPointF(10, 5));
     QCOMPARE(forcePolygon()->getSize(), QSizeF(shown.width() + 10, shown.height()));
     QCOMPARE(steps(), (QStringList{"Resize force polygon"}));
+}
+
+
+void TestForcePolygonGlyph::titleBandCannotBeHidden()
+{
+    auto* window = qobject_cast<QMainWindow*>(glyph()->getForceDiagram()->window());
+    QVERIFY(window);
+    auto* band = window->findChild<QToolBar*>();
+    QVERIFY(band->isVisible());
+    // The empty part of the band, between the title and the buttons.
+    const QPoint empty = band->rect().center();
+    QWidget* underMouse = band->childAt(empty);
+    QVERIFY(underMouse);
+    QVERIFY(!qobject_cast<QLabel*>(underMouse) && !qobject_cast<QToolButton*>(underMouse));
+    const auto* proxy = window->graphicsProxyWidget();
+    const QPoint at = view()->mapFromScene(proxy->mapToScene(QPointF(band->mapTo(window, empty))));
+
+    // A right click there, through the form view and the item that holds
+    // the window: the press, then the request for a menu, then the release.
+    QTest::mousePress(view()->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, view()->viewport()->mapToGlobal(at));
+    request.setAccepted(false);
+    QCoreApplication::sendEvent(view()->viewport(), &request);
+    QTest::mouseRelease(view()->viewport(), Qt::RightButton, {}, at);
+    // A menu of the window is shown within the item that holds it.
+    QStringList offered;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (!menu->isVisible())
+            continue;
+        QList<QPointer<QAction>> entries;
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                offered.append(action->text());
+                entries.append(action);
+            }
+        }
+        // Whatever it offers, chosen as a user could.
+        for (const QPointer<QAction>& entry : entries) {
+            if (entry)
+                entry->trigger();
+        }
+        menu->close();
+    }
+    QCOMPARE(offered, QStringList());
+    QVERIFY(!band->isHidden());
+
+    // Hiding and showing the window shows the band with it.
+    button("Force close")->trigger();
+    current()->undo();
+    QVERIFY(glyph()->isVisible());
+    QVERIFY(band->isVisible());
 }
 
 QTEST_MAIN(TestForcePolygonGlyph)

@@ -3,6 +3,7 @@
 #include "common/ShownDiagram.h"
 
 #include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "tools/AddMemberTool.h"
@@ -11,6 +12,7 @@
 #include "ui/Action.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Kavoline;
@@ -64,6 +66,33 @@ struct MemberToolView
         return count;
     }
 
+    // As a new tab starts: the scene no larger than what the view shows, and
+    // no scroll bars. Returns the scene point in the middle of the view.
+    QPointF showWholeScene()
+    {
+        QGraphicsView& view = shown.view;
+        view.setSceneRect(view.mapToScene(view.viewport()->rect()).boundingRect());
+        QCoreApplication::processEvents();
+        return view.mapToScene(view.viewport()->rect().center());
+    }
+
+    // What the user sees of the view's place: the scroll bars and the scene
+    // point under the middle of the viewport.
+    QString place() const
+    {
+        const QScrollBar* h = shown.view.horizontalScrollBar();
+        const QScrollBar* v = shown.view.verticalScrollBar();
+        const QPointF middle = shown.view.mapToScene(shown.viewport()->rect().center());
+        const auto bar = [](const QScrollBar* bar) {
+            return QStringLiteral("%1 %2..%3 at %4")
+                .arg(bar->isVisible())
+                .arg(bar->minimum())
+                .arg(bar->maximum())
+                .arg(bar->value());
+        };
+        return QStringLiteral("h %1, v %2, middle %3 %4").arg(bar(h), bar(v)).arg(middle.x()).arg(middle.y());
+    }
+
     Drawing drawing;
     ShownDiagram shown;
     std::shared_ptr<AddMemberTool> tool;
@@ -100,6 +129,9 @@ private Q_SLOTS:
     void choosingAnotherToolGivesUpTheMember();
     void doubleClickEndsTheTool();
     void closingTheViewWithASnapShownOnARemovedPoint();
+    void viewStaysStillUnderWhatRunsToItsEdge_data();
+    void viewStaysStillUnderWhatRunsToItsEdge();
+    void memberPastTheVisibleAreaGrowsTheScene();
 };
 
 void TestAddMemberTool::initTestCase()
@@ -345,6 +377,88 @@ void TestAddMemberTool::closingTheViewWithASnapShownOnARemovedPoint()
     const QPointer<QGraphicsScene> scene = view->shown.scene();
     view.reset();
     QVERIFY(scene.isNull());
+}
+
+void TestAddMemberTool::viewStaysStillUnderWhatRunsToItsEdge_data()
+{
+    QTest::addColumn<QString>("change");
+    // The member tool's follow-up draws the new member across the view at
+    // once, and a preview as soon as the mouse rests beyond one of its ends.
+    QTest::newRow("preview beyond the end") << "hover beyond the end";
+    QTest::newRow("preview beyond the start") << "hover beyond the start";
+    QTest::newRow("ray") << "drop the upper bound";
+    QTest::newRow("line") << "drop both bounds";
+}
+
+// What is drawn to the edge of the visible area needs no room beyond it:
+// the view must not grow scroll bars or shift under a resting mouse.
+void TestAddMemberTool::viewStaysStillUnderWhatRunsToItsEdge()
+{
+    QFETCH(QString, change);
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    const QPointF middle = view.showWholeScene();
+    QVERIFY(!view.shown.view.horizontalScrollBar()->isVisible());
+    QVERIFY(!view.shown.view.verticalScrollBar()->isVisible());
+    const QPointF start = middle + QPointF(-60, 20), end = middle + QPointF(60, 20);
+    const bool hover = change.startsWith(QLatin1String("hover"));
+    if (!hover) {
+        view.tool->finish();
+        view.drawing.member(start, end);
+    }
+    QCoreApplication::processEvents();
+    const QString before = view.place();
+    if (hover) {
+        view.draw(start, end);
+        QCOMPARE(view.place(), before);
+    }
+    QCOMPARE(view.countOf("member"), 1);
+    Member* member = view.document().getObjectsOfType<Member>().first();
+    auto* glyph = dynamic_cast<MemberGlyph*>(view.shown.scene()->getGlyph(member));
+
+    if (change == QLatin1String("hover beyond the end")) {
+        view.shown.moveSlowly(end + QPointF(10, 0), end + QPointF(28, 0));
+        QVERIFY(!member->hasUpperBound());
+    } else if (change == QLatin1String("hover beyond the start")) {
+        view.shown.moveSlowly(start - QPointF(10, 0), start - QPointF(28, 0));
+        QVERIFY(!member->hasLowerBound());
+    } else {
+        view.document().beginCommand(QStringLiteral("Unbound"));
+        member->clearUpperBound();
+        if (change == QLatin1String("drop both bounds"))
+            member->clearLowerBound();
+        view.document().endCommand();
+    }
+    // Drawn from edge to edge of what the view shows.
+    const QRectF visible = view.shown.view.mapToScene(view.shown.viewport()->rect()).boundingRect();
+    QVERIFY(std::abs(glyph->getDrawnEnd().x() - visible.right()) < 1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.place(), before);
+    // The view's own events (a layout request, a repaint) leave it so as well.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(&view.shown.view, &layout);
+    view.shown.view.viewport()->repaint();
+    QCOMPARE(view.place(), before);
+}
+
+// A member whose own geometry lies beyond what is shown still makes room for it.
+void TestAddMemberTool::memberPastTheVisibleAreaGrowsTheScene()
+{
+    MemberToolView view;
+    QVERIFY(view.shown.waitExposed());
+    const QPointF middle = view.showWholeScene();
+    view.draw(middle + QPointF(-60, 20), middle + QPointF(60, 20));
+    const QRectF visible = view.shown.view.mapToScene(view.shown.viewport()->rect()).boundingRect();
+    const QScrollBar* bar = view.shown.view.horizontalScrollBar();
+    QCOMPARE(bar->maximum(), bar->minimum());
+    const PointPtr far = view.drawing.point(QPointF(visible.right() + 500, middle.y() + 20));
+    view.drawing.member(view.document().getObjectsOfType<Point>().first(), far.get());
+    QCoreApplication::processEvents();
+    QVERIFY(view.shown.view.sceneRect().contains(far->getPos()));
+    // The user can scroll to it.
+    QVERIFY(bar->maximum() > bar->minimum());
+    view.shown.view.horizontalScrollBar()->setValue(bar->maximum());
+    QVERIFY(view.shown.view.mapToScene(view.shown.viewport()->rect()).boundingRect().contains(far->getPos()));
 }
 
 QTEST_MAIN(TestAddMemberTool)

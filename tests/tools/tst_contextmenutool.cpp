@@ -18,6 +18,7 @@
 #include "tools/ContextMenuTool.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +58,8 @@ struct View
 
 } // namespace
 
+Q_DECLARE_METATYPE(KavolineTest::MenuRequestTo)
+
 // The context menus of the elements and what their entries do, driven the
 // way a user drives them: a right click or the menu key on the view, an
 // entry chosen in the menu.
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void mergeNeverBuildsTheKeptPointFromItself();
     void keyboardMenuActsInTheDocumentOfItsView_data();
     void keyboardMenuActsInTheDocumentOfItsView();
+    void menuKeyOpensTheMenuOfWhatTheMouseRestsOn_data();
     void menuKeyOpensTheMenuOfWhatTheMouseRestsOn();
     // Adds an entry to the style database: last.
     void entryWithoutBehaviourReportsIt();
@@ -367,23 +371,53 @@ void TestContextMenuTool::keyboardMenuActsInTheDocumentOfItsView()
     QVERIFY(!first.drawing.document.isCommandOpen());
 }
 
+void TestContextMenuTool::menuKeyOpensTheMenuOfWhatTheMouseRestsOn_data()
+{
+    QTest::addColumn<bool>("mouseInView");
+    QTest::addColumn<MenuRequestTo>("to");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList pointMenu{"Add label", "Delete point"};
+    // Then the menu is the one of what lies where Qt asks for it, and is shown there.
+    const QStringList memberMenu{"Add label", "Delete member", "Add measurement"};
+    QTest::newRow("mouse on a point") << true << MenuRequestTo::Viewport << pointMenu;
+    QTest::newRow("mouse on a point, asked of the view") << true << MenuRequestTo::View << pointMenu;
+    QTest::newRow("mouse outside the viewport") << false << MenuRequestTo::Viewport << memberMenu;
+    QTest::newRow("mouse outside the viewport, asked of the view") << false << MenuRequestTo::View << memberMenu;
+}
+
 // Qt asks for the keyboard's menu at the view's focus or centre; the menu
 // is the one of what the mouse rests on, and is shown there, as for a right
 // click.
 void TestContextMenuTool::menuKeyOpensTheMenuOfWhatTheMouseRestsOn()
 {
+    QFETCH(bool, mouseInView);
+    QFETCH(MenuRequestTo, to);
+    QFETCH(QStringList, entries);
     Drawing& drawing = m_view->drawing;
     drawing.member(QPointF(0, 0), QPointF(200, 0));
     drawing.point(QPointF(100, 100));
-    const QPoint overPoint = m_view->diagram.at(QPointF(100, 100));
-    QTest::mouseMove(m_view->diagram.viewport(), overPoint);
+    QWidget* viewport = m_view->diagram.viewport();
+    const QPointF asked(100, 0);
+    QPoint shownAt;
+    if (mouseInView) {
+        const QPoint overPoint = m_view->diagram.at(QPointF(100, 100));
+        QTest::mouseMove(viewport, overPoint);
+        shownAt = viewport->mapToGlobal(overPoint);
+    } else {
+        // Beside the viewport, level with the point.
+        const QPoint beside(viewport->width() + 40, m_view->diagram.at(QPointF(100, 100)).y());
+        QCursor::setPos(viewport->mapToGlobal(beside));
+        QCOMPARE(QCursor::pos(), viewport->mapToGlobal(beside));
+        shownAt = viewport->mapToGlobal(m_view->diagram.at(asked));
+    }
 
     const ContextMenuChoice menu =
-        chooseFromContextMenu(&m_view->diagram.view, QPointF(100, 0), QString(), QContextMenuEvent::Keyboard);
+        chooseFromContextMenu(&m_view->diagram.view, asked, QString(), QContextMenuEvent::Keyboard, to);
     QVERIFY(menu.shown);
     QVERIFY(menu.accepted);
-    QCOMPARE(menu.entries, QStringList({"Add label", "Delete point"}));
-    QCOMPARE(menu.shownAt, m_view->diagram.viewport()->mapToGlobal(overPoint));
+    QCOMPARE(menu.entries, entries);
+    QCOMPARE(menu.shownAt, shownAt);
 }
 
 void TestContextMenuTool::entryWithoutBehaviourReportsIt()

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void undoInMidBand();
     void dragWhoseStepIsTakenEnds_data();
     void dragWhoseStepIsTakenEnds();
+    void nextDragSnapsToWhereAPointIsNow_data();
+    void nextDragSnapsToWhereAPointIsNow();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -427,6 +429,55 @@ void TestSelectionTool::dragWhoseStepIsTakenEnds()
     QCOMPARE(stepTexts(document).mid(before.size() - newSteps.size()), newSteps);
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(drawingState(document), state);
+}
+
+void TestSelectionTool::nextDragSnapsToWhereAPointIsNow_data()
+{
+    QTest::addColumn<QString>("how");
+    // r moves outside any drag.
+    QTest::newRow("property edit") << "edit";
+    QTest::newRow("undo") << "undo";
+    QTest::newRow("redo") << "redo";
+}
+
+void TestSelectionTool::nextDragSnapsToWhereAPointIsNow()
+{
+    QFETCH(QString, how);
+    QVERIFY(m_view->show());
+    Document& document = m_drawing->document;
+    // Both places in line with no other point, so that nothing else holds q there.
+    const QPointF first(170, 50);
+    const QPointF second(-60, 70);
+    m_drawing->step("Place", [&] { m_r->setPos(first); });
+    if (how == QLatin1String("edit")) {
+        m_drawing->step("Move", [&] { m_r->setPos(second); });
+    } else {
+        m_view->click(first);
+        m_view->press(first);
+        m_view->moveSlowly(first, second);
+        m_view->release(second);
+        QCOMPARE(m_r->getPos(), second);
+        document.undo();
+        if (how == QLatin1String("redo"))
+            document.redo();
+    }
+    const QPointF now = m_r->getPos();
+    const QPointF was = now == first ? second : first;
+
+    // q dragged to a few units beside where r is lands on it.
+    const auto dragQ = [this](QPointF to) {
+        m_view->click(kQ);
+        m_view->press(kQ);
+        m_view->moveSlowly(kQ, to);
+        m_view->release(to);
+    };
+    dragQ(now + QPointF(3, 2));
+    QCOMPARE(m_q->getPos(), now);
+    document.undo();
+    QCOMPARE(m_q->getPos(), kQ);
+    // Where r was, nothing holds it.
+    dragQ(was + QPointF(3, 2));
+    QCOMPARE(m_q->getPos(), was + QPointF(3, 2));
 }
 
 QTEST_MAIN(TestSelectionTool)

@@ -100,6 +100,9 @@ QToolBar* ForcePolygonGlyph::createToolBar()
     toolBar->setIconSize(QSize(20, 20));
     toolBar->setFloatable(false);
     toolBar->setMovable(false);
+    // The window's own menu on the band would offer to hide it, title and
+    // buttons with it, for good; a right click there offers nothing.
+    toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     toolBar->addWidget(new QLabel(QStringLiteral("  Force Polygon")));
 
     auto* spacer = new QWidget;

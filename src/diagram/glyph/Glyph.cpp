@@ -77,7 +77,7 @@ void Glyph::setState(int flag, bool on)
     QGraphicsItem::update();
     // The highlighted drawing is larger.
     if (scene)
-        scene->coverItem(this);
+        scene->coverGlyph(this);
 }
 
 void Glyph::setSelected(bool on)
@@ -87,13 +87,18 @@ void Glyph::setSelected(bool on)
     QGraphicsItem::setSelected(on);
     update();
     if (Scene* scene = getScene())
-        scene->coverItem(this);
+        scene->coverGlyph(this);
     SelectionChangeBatch::selectionChanged();
 }
 
 bool Glyph::isSelected() const
 {
     return QGraphicsItem::isSelected();
+}
+
+QRectF Glyph::getCoveredRect() const
+{
+    return mapRectToScene(boundingRect() | childrenBoundingRect());
 }
 
 void Glyph::applyLayer()

@@ -53,6 +53,9 @@ public:
     virtual void setSelected(bool on);
     virtual bool isSelected() const;
     virtual void applyLayer();
+    // The part of the scene, in scene coordinates, that the scene rectangle
+    // must make room for: all the glyph draws, unless it says otherwise.
+    virtual QRectF getCoveredRect() const;
 
     QPointF getScenePos() const override;
     Scene* getProviderScene() const override;

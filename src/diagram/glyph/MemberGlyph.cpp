@@ -154,6 +154,13 @@ QVariant MemberGlyph::itemChange(GraphicsItemChange change, const QVariant& valu
     return Glyph::itemChange(change, value);
 }
 
+std::pair<QPointF, QPointF> MemberGlyph::boundedEnds() const
+{
+    const Member* member = getMember();
+    return {member->hasLowerBound() ? member->getLowerBound()->getPos() : member->getStartPos(),
+            member->hasUpperBound() ? member->getUpperBound()->getPos() : member->getEndPos()};
+}
+
 std::pair<QPointF, QPointF> MemberGlyph::computeEnds() const
 {
     if (!hasLine())
@@ -161,8 +168,7 @@ std::pair<QPointF, QPointF> MemberGlyph::computeEnds() const
     const Member* member = getMember();
     const QPointF start = member->getStartPos();
     const QPointF end = member->getEndPos();
-    const std::pair<QPointF, QPointF> bounded(member->hasLowerBound() ? member->getLowerBound()->getPos() : start,
-                                              member->hasUpperBound() ? member->getUpperBound()->getPos() : end);
+    const std::pair<QPointF, QPointF> bounded = boundedEnds();
     if (member->isSegment() && !m_extended)
         return bounded;
 
@@ -185,14 +191,34 @@ std::pair<QPointF, QPointF> MemberGlyph::computeEnds() const
     return {lerp(start, end, t1), lerp(start, end, t2)};
 }
 
+double MemberGlyph::margin() const
+{
+    if (hasState(Highlighted))
+        return kMargin + kHighlightedMargin;
+    if (isSelected())
+        return kMargin + kSelectedMargin;
+    return kMargin;
+}
+
 QRectF MemberGlyph::boundingRect() const
 {
-    double margin = kMargin;
-    if (hasState(Highlighted))
-        margin += kHighlightedMargin;
-    else if (isSelected())
-        margin += kSelectedMargin;
-    return QRectF(m_drawnStart, m_drawnEnd).normalized().adjusted(-margin, -margin, margin, margin);
+    const double m = margin();
+    return QRectF(m_drawnStart, m_drawnEnd).normalized().adjusted(-m, -m, m, m);
+}
+
+QRectF MemberGlyph::getCoveredRect() const
+{
+    const QRectF drawn = Glyph::getCoveredRect();
+    const Scene* scene = getScene();
+    if (!scene || !hasLine() || !followsVisibleArea())
+        return drawn;
+    // Room beyond the visible area would let the views scroll at once, and
+    // what is drawn to its edge would follow them out again: the view would
+    // shift under a mouse at rest.
+    const auto [from, to] = boundedEnds();
+    const double m = margin();
+    const QRectF own = mapRectToScene(QRectF(from, to).normalized().adjusted(-m, -m, m, m));
+    return (drawn & scene->getVisibleRect()) | own;
 }
 
 // A band along the drawn line that ends where the line ends: beyond an end

@@ -35,6 +35,9 @@ public:
     QPointF getDrawnEnd() const { return m_drawnEnd; }
 
     QRectF boundingRect() const override;
+    // What runs to the edge of the visible area needs no room beyond it; the
+    // stretch between the member's bounds (or its points) does.
+    QRectF getCoveredRect() const override;
     QPainterPath shape() const override;
     // The band with its edges and ends, which the shape's path may leave out.
     bool contains(const QPointF& point) const override;
@@ -74,7 +77,12 @@ protected:
 private:
     bool hasLine() const;
     bool followsVisibleArea() const;
+    // The ends of the bounded stretch: the bound points, or the start and
+    // end points on a side without a bound.
+    std::pair<QPointF, QPointF> boundedEnds() const;
     std::pair<QPointF, QPointF> computeEnds() const;
+    // How far the drawing reaches beyond the drawn line.
+    double margin() const;
     void setEnds(const std::pair<QPointF, QPointF>& ends);
     std::array<QPointF, 4> hitBand() const;
     void noteFollowing();
