@@ -39,19 +39,33 @@ public:
         : m_result(result)
         , m_choose(std::move(choose))
     {
-        m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
     }
 
-    // Call right before the request; disarmed when the chooser goes.
+    // Call right before the request; disarmed when the chooser goes. On a
+    // window system the menu may show a little after its loop started: the
+    // chooser looks again until it has answered one.
     void arm() { m_timer.start(0); }
 
 private:
+    // A menu of a widget inside a graphics scene shows in the scene, as no popup of its own.
+    static QMenu* shownMenu()
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            return menu;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    }
+
     void answer()
     {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = shownMenu();
         if (!menu)
             return;
+        m_timer.stop();
         m_result.shown = true;
         m_result.shownAt = menu->pos();
         const QList<QAction*> actions = menu->actions();
