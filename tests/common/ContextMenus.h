@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace KavolineTest {
 
 // What came of asking for a context menu.
@@ -23,6 +25,66 @@ struct ContextMenuChoice
     QPoint shownAt;
 };
 
+// Answers the popup menu that opens while it is armed, the way a user does:
+// `choose` gets the menu's entries and returns the one to pick, or -1 to
+// close the menu with Escape. A menu runs an event loop of its own; the
+// answer comes from inside it, so nothing waits for a person. A request that
+// opens no menu leaves it unused.
+class MenuChooser
+{
+public:
+    using Choose = std::function<int(const QStringList& entries)>;
+
+    MenuChooser(ContextMenuChoice& result, Choose choose)
+        : m_result(result)
+        , m_choose(std::move(choose))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    }
+
+    // Call right before the request; disarmed when the chooser goes. On a
+    // window system the menu may show a little after its loop started: the
+    // chooser looks again until it has answered one.
+    void arm() { m_timer.start(0); }
+
+private:
+    // A menu of a widget inside a graphics scene shows in the scene, as no popup of its own.
+    static QMenu* shownMenu()
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            return menu;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    }
+
+    void answer()
+    {
+        QMenu* menu = shownMenu();
+        if (!menu)
+            return;
+        m_timer.stop();
+        m_result.shown = true;
+        m_result.shownAt = menu->pos();
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions)
+            m_result.entries.append(action->text());
+        const int chosen = m_choose(m_result.entries);
+        if (chosen >= 0 && chosen < actions.size()) {
+            menu->setActiveAction(actions.at(chosen));
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    }
+
+    ContextMenuChoice& m_result;
+    Choose m_choose;
+    QTimer m_timer;
+};
+
 // Asks for the context menu at a scene point of the view, as a right click
 // (or the menu key) does, and picks the entry with the text `choice` the way
 // a user does; without such an entry the menu is closed with Escape. The
@@ -34,29 +96,8 @@ inline ContextMenuChoice chooseFromContextMenu(QGraphicsView* view, QPointF scen
                                                MenuRequestTo to = MenuRequestTo::Viewport)
 {
     ContextMenuChoice result;
-    // Fires inside the menu's own event loop; never once the request is over.
-    QTimer chooser;
-    chooser.setSingleShot(true);
-    QObject::connect(&chooser, &QTimer::timeout, [&result, &choice] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        result.shown = true;
-        result.shownAt = menu->pos();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            result.entries.append(action->text());
-            if (action->text() == choice)
-                chosen = action;
-        }
-        if (chosen) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    });
-    chooser.start(0);
+    MenuChooser chooser(result, [&choice](const QStringList& entries) { return int(entries.indexOf(choice)); });
+    chooser.arm();
     const QPoint at = view->mapFromScene(scenePos);
     QWidget* receiver = to == MenuRequestTo::View ? static_cast<QWidget*>(view) : view->viewport();
     QContextMenuEvent event(reason, view->viewport()->mapTo(receiver, at), view->viewport()->mapToGlobal(at));

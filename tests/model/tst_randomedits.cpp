@@ -8,6 +8,7 @@
 // KAVOLINE_RANDOM_SEED set the length and the seed (scripts/random-edits
 // runs a long one).
 #include "common/Drawing.h"
+#include "common/RandomRun.h"
 
 #include "config/Resources.h"
 #include "model/kavoline/ModelTypes.h"
@@ -24,13 +25,6 @@ using namespace Kavoline;
 using namespace KavolineTest;
 
 namespace {
-
-int setting(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok ? value : fallback;
-}
 
 // The attached objects of one class, by id: the same seed picks the same objects.
 template <typename T> QList<T*> byId(const Document& document)
@@ -354,8 +348,8 @@ void TestRandomEdits::initTestCase()
 
 void TestRandomEdits::undoAndRedoRestoreEveryStateExactly()
 {
-    const int edits = setting("KAVOLINE_RANDOM_EDITS", 400);
-    const auto seed = unsigned(setting("KAVOLINE_RANDOM_SEED", 20240611));
+    const int edits = randomRunSetting("KAVOLINE_RANDOM_EDITS", 400);
+    const auto seed = unsigned(randomRunSetting("KAVOLINE_RANDOM_SEED", 20240611));
     qInfo("%d random edits, seed %u", edits, seed);
 
     Drawing drawing;

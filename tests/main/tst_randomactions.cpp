@@ -1,0 +1,933 @@
+// A long, seeded sequence of what a user does in the program's tabs, sent
+// through the main window the way the window system delivers it: every tool
+// of the palette with presses, drags and releases at random places and on
+// the elements, double clicks, right clicks with a random menu entry, text,
+// Tab, Enter, Escape, Backspace and Delete, Undo and Redo in bursts and in
+// the middle of a drag, jumps through "History", the grid, scale and force
+// polygon toggles, the force polygon window moved, resized, its buttons
+// pressed, a second tab and switches between the two.
+//
+// After every action the posted work runs and the whole window is painted,
+// the force polygon window's view through its place in the form view; then
+// each scene must show what its document holds: a glyph for every element,
+// none for an element taken away. Whenever a document has no open step, its
+// saved text must be what it was the last time its history stood at the
+// same step. At the end every step is undone and redone: the saved text must
+// come back to the new document's and then to the last one.
+//
+// CI runs short sequences with fixed seeds. KAVOLINE_RANDOM_ACTIONS and
+// KAVOLINE_RANDOM_SEED set the length and the seed (scripts/random-actions
+// runs a long one); KAVOLINE_RANDOM_VERBOSE=1 prints every action. A failing
+// run names its seed, the action's number and what it was, also when it
+// dies of a signal or a sanitizer's report.
+#include "common/ContextMenus.h"
+#include "common/DiagramTest.h"
+#include "common/FakeDialogs.h"
+#include "common/RandomRun.h"
+
+#include "diagram/Diagram.h"
+#include "diagram/ForceScene.h"
+#include "diagram/FormScene.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
+#include "diagram/glyph/Glyph.h"
+#include "io/XMLWriter.h"
+#include "main/Application.h"
+#include "main/DocumentWidget.h"
+#include "main/MainWindow.h"
+#include "model/Document.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Grid.h"
+#include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Point.h"
+#include "model/kavoline/Region.h"
+#include "model/kavoline/constructions/PointConstruction.h"
+#include "ui/Action.h"
+#include "ui/UI.h"
+#include "util/ErrorSink.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QUndoView>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+namespace {
+
+// What a run that dies says about where it was: written before each action,
+// so that a handler of a fatal signal or a sanitizer's report can print it.
+char g_whereNote[1024];
+volatile std::sig_atomic_t g_noted = 0;
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction g_previousHandlers[sizeof(kFatalSignals) / sizeof(int)];
+
+void writeWhereNote()
+{
+    if (g_noted || !g_whereNote[0])
+        return;
+    g_noted = 1;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, g_whereNote, std::strlen(g_whereNote));
+}
+
+// Notes where the run was and lets the handler that was there before take
+// the signal: a fault comes again on return, an abort is raised again.
+void onFatalSignal(int signal)
+{
+    writeWhereNote();
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        if (kFatalSignals[i] == signal)
+            sigaction(signal, &g_previousHandlers[i], nullptr);
+    }
+    if (signal == SIGABRT)
+        std::raise(signal);
+}
+
+void installWhereNote()
+{
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        struct sigaction action = {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(kFatalSignals[i], &action, &g_previousHandlers[i]);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(writeWhereNote);
+#endif
+}
+
+void uninstallWhereNote()
+{
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+        sigaction(kFatalSignals[i], &g_previousHandlers[i], nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+}
+
+void setWhereNote(const QString& note)
+{
+    const QByteArray bytes = (QStringLiteral("\n*** random actions: ") + note + QLatin1Char('\n')).toLocal8Bit();
+    const size_t length = std::min(size_t(bytes.size()), sizeof(g_whereNote) - 1);
+    std::memcpy(g_whereNote, bytes.constData(), length);
+    g_whereNote[length] = '\0';
+}
+
+QByteArray savedText(Document* document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    XMLWriter writer;
+    writer.write(&buffer, document);
+    return buffer.data();
+}
+
+// The first line in which two saved texts differ, each side shown.
+QString firstDifference(const QByteArray& actual, const QByteArray& expected)
+{
+    const QList<QByteArray> actualLines = actual.split('\n');
+    const QList<QByteArray> expectedLines = expected.split('\n');
+    for (qsizetype i = 0; i < std::max(actualLines.size(), expectedLines.size()); ++i) {
+        const QByteArray a = actualLines.value(i), e = expectedLines.value(i);
+        if (a != e) {
+            return QStringLiteral("line %1\nexpected %2\nactual   %3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(e.trimmed()), QString::fromUtf8(a.trimmed()));
+        }
+    }
+    return QString();
+}
+
+QString describe(const ModelObject* object)
+{
+    return QStringLiteral("%1 %2").arg(object->getTypeName().toString()).arg(object->getId());
+}
+
+// Whether the scene draws the element at all: regions are not drawn, nor
+// the direction point of a parallel, nor a force polygon window inside the
+// force diagram.
+bool isDrawnIn(Scene* scene, Element* element)
+{
+    if (!scene->acceptsElement(element) || qobject_cast<Region*>(element))
+        return false;
+    if (const auto* point = qobject_cast<Point*>(element); point && point->getConstructionKind() == PointConstruction::Parallel)
+        return false;
+    return !(qobject_cast<ForcePolygon*>(element) && qobject_cast<ForceScene*>(scene));
+}
+
+QTabWidget* tabsOf(MainWindow* window)
+{
+    return static_cast<QTabWidget*>(window->centralWidget());
+}
+
+FormDiagram* formViewOf(MainWindow* window, Document* document)
+{
+    return static_cast<DocumentWidget*>(tabsOf(window)->widget(window->indexOf(document)))->getFormDiagram();
+}
+
+ForcePolygonGlyph* forceWindowOf(FormScene* scene)
+{
+    auto* forcePolygon = scene->getDocument()->getFirstObjectOfType<ForcePolygon>();
+    return forcePolygon ? dynamic_cast<ForcePolygonGlyph*>(scene->getGlyph(forcePolygon)) : nullptr;
+}
+
+// Where the scene and its document disagree; empty when it shows what the document holds.
+QStringList sceneFaults(Scene* scene)
+{
+    QStringList faults;
+    Document* document = scene->getDocument();
+    const QSet<Glyph*> glyphs = scene->getGlyphs();
+    for (Glyph* glyph : glyphs) {
+        Element* element = glyph->getElement();
+        if (!element->isAttached())
+            faults << QStringLiteral("a glyph of the removed %1").arg(describe(element));
+        else if (scene->getGlyph(element) != glyph)
+            faults << QStringLiteral("a second glyph of %1").arg(describe(element));
+        if (glyph->scene() != scene)
+            faults << QStringLiteral("the glyph of %1 is not in its scene").arg(describe(element));
+    }
+    for (const ModelObjectPtr& object : document->getObjects()) {
+        auto* element = qobject_cast<Element*>(object.get());
+        if (element && isDrawnIn(scene, element) && !scene->getGlyph(element))
+            faults << QStringLiteral("no glyph of %1").arg(describe(element));
+    }
+    // What Qt paints from and picks in holds no glyph of its own.
+    for (QGraphicsItem* item : scene->items()) {
+        auto* glyph = dynamic_cast<Glyph*>(item);
+        if (glyph && !glyphs.contains(glyph))
+            faults << QStringLiteral("a stray glyph in the scene");
+    }
+    return faults;
+}
+
+// What a document's history looked like when its saved text was taken at
+// each step: a step the history comes back to must give the same text.
+struct Record
+{
+    QByteArray initialText;
+    QList<const QUndoCommand*> commands;
+    QHash<int, QByteArray> texts;
+};
+
+// Chooses and makes the actions of one sequence.
+class RandomUser
+{
+public:
+    // `announce` hears of each action before its first event is sent.
+    RandomUser(Application& application, unsigned seed, std::function<void(const QString&)> announce)
+        : m_application(application)
+        , m_window(application.getMainWindow())
+        , m_random(seed)
+        , m_announce(std::move(announce))
+    {
+    }
+
+    // One action that fits the moment; returns what it was.
+    QString act()
+    {
+        using Choice = std::pair<int, std::function<QString()>>;
+        const std::vector<Choice> whileHolding = {
+            {6, [this] { return moveHeld(); }},
+            {5, [this] { return releaseHeld(); }},
+            {2, [this] { return undoOrRedoKey(); }},
+            {1, [this] { return key(); }},
+            {1, [this] { return type(); }},
+        };
+        // Keys mostly while a label's text is edited, when they type.
+        const bool editing = formView()->scene()->focusItem() != nullptr;
+        const std::vector<Choice> free = {
+            {4, [this] { return pressAndHold(); }},
+            {16, [this] { return click(); }},
+            {14, [this] { return drag(); }},
+            {3, [this] { return doubleClick(); }},
+            {3, [this] { return rightClick(); }},
+            {4, [this] { return hover(); }},
+            {editing ? 12 : 2, [this] { return type(); }},
+            {editing ? 6 : 2, [this] { return key(); }},
+            {3, [this] { return undoOrRedo(); }},
+            {1, [this] { return historyJump(); }},
+            {6, [this] { return chooseTool(); }},
+            {2, [this] { return toggle(); }},
+            {1, [this] { return forceWindowButton(); }},
+            {1, [this] { return tab(); }},
+        };
+        const std::vector<Choice>& actions = m_holding ? whileHolding : free;
+        int total = 0;
+        for (const Choice& action : actions)
+            total += action.first;
+        for (;;) {
+            int chosen = uniform(0, total - 1);
+            for (const Choice& action : actions) {
+                if (chosen < action.first) {
+                    const QString done = action.second();
+                    if (!done.isEmpty())
+                        return done;
+                    break;
+                }
+                chosen -= action.first;
+            }
+        }
+    }
+
+    // Lets go of a held button where the mouse is.
+    void letGo()
+    {
+        if (m_holding)
+            releaseHeld();
+    }
+
+    FormDiagram* formView() const { return formViewOf(m_window, m_application.getCurrentDocument()); }
+
+    void clickButton(const char* toolBar, const char* action) { clickToolButton(toolBar, action); }
+
+    void clickTab(int index)
+    {
+        QTabBar* bar = tabsOf(m_window)->tabBar();
+        const QRect rect = bar->tabRect(index);
+        // Left of the middle, away from the tab's close button.
+        const QPoint pixel = inWindow(bar, rect.center() - QPoint(rect.width() / 4, 0));
+        clickAt(pixel);
+    }
+
+private:
+    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
+    template <typename T> const T& any(const QList<T>& list) { return list.at(uniform(0, int(list.size()) - 1)); }
+
+    QWindow* handle() const { return m_window->windowHandle(); }
+    QPoint inWindow(const QWidget* widget, QPoint pos) const { return widget->mapTo(m_window, pos); }
+
+    // Where a scene point of the form view shows in the window; nothing when
+    // the view does not show it.
+    std::optional<QPoint> shownAt(QPointF scenePos) const
+    {
+        FormDiagram* view = formView();
+        const QPoint pixel = view->mapFromScene(scenePos);
+        if (!view->viewport()->rect().adjusted(1, 1, -1, -1).contains(pixel))
+            return std::nullopt;
+        return inWindow(view->viewport(), pixel);
+    }
+
+    // Where a pixel of a widget in the force polygon window shows in the main window.
+    std::optional<QPoint> shownInForceWindow(ForcePolygonGlyph* window, const QWidget* widget, QPoint pos) const
+    {
+        QWidget* inner = window->getForceDiagram()->window();
+        const QGraphicsProxyWidget* proxy = inner->graphicsProxyWidget();
+        if (!proxy || !window->isVisible() || !widget->isVisible())
+            return std::nullopt;
+        return shownAt(proxy->mapToScene(QPointF(widget->mapTo(inner, pos))));
+    }
+
+    // The glyphs of a scene to aim at, in the order of their elements' ids,
+    // so that a seed chooses the same. Not the grid, which is everywhere, nor
+    // the force polygon window, which is aimed at by its parts.
+    static QList<Glyph*> glyphsOf(Scene* scene)
+    {
+        QList<Glyph*> glyphs;
+        for (Glyph* glyph : scene->getGlyphs()) {
+            if (!qobject_cast<Grid*>(glyph->getElement()) && !qobject_cast<ForcePolygon*>(glyph->getElement()))
+                glyphs.append(glyph);
+        }
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](Glyph* a, Glyph* b) { return a->getElement()->getId() < b->getElement()->getId(); });
+        return glyphs;
+    }
+
+    // A scene point on the glyph's element: a point's place, a place along a
+    // member or load (often its middle), the middle of anything else.
+    QPointF pointOn(Glyph* glyph)
+    {
+        Element* element = glyph->getElement();
+        if (const auto* point = qobject_cast<Point*>(element))
+            return point->getPos();
+        if (const auto* linear = dynamic_cast<LinearElement*>(element)) {
+            const double t = chance(0.4) ? 0.5 : std::uniform_real_distribution<double>(-0.2, 1.2)(m_random);
+            return linear->getStartPos() + t * (linear->getEndPos() - linear->getStartPos());
+        }
+        return glyph->sceneBoundingRect().center();
+    }
+
+    QPointF near(QPointF pos) { return pos + QPointF(uniform(-6, 6), uniform(-6, 6)); }
+
+    // Where the mouse goes next, in window pixels, and what is there.
+    std::pair<QPoint, QString> aim()
+    {
+        FormDiagram* view = formView();
+        const int kind = uniform(0, 99);
+        if (kind < 45) {
+            const QList<Glyph*> glyphs = glyphsOf(view->getFormScene());
+            if (!glyphs.isEmpty()) {
+                Glyph* glyph = any(glyphs);
+                const bool close = chance(0.3);
+                const QPointF pos = close ? near(pointOn(glyph)) : pointOn(glyph);
+                if (const std::optional<QPoint> at = shownAt(pos))
+                    return {*at, (close ? QStringLiteral("near ") : QStringLiteral("on ")) + describe(glyph->getElement())};
+            }
+        } else if (kind < 60) {
+            if (ForcePolygonGlyph* window = forceWindowOf(view->getFormScene()); window && window->isVisible()) {
+                if (const auto aimed = aimAtForceWindow(window))
+                    return *aimed;
+            }
+        }
+        const QRect area = view->viewport()->rect().adjusted(1, 1, -1, -1);
+        const QPoint pixel(uniform(area.left(), area.right()), uniform(area.top(), area.bottom()));
+        return {inWindow(view->viewport(), pixel), QStringLiteral("anywhere")};
+    }
+
+    // On the force polygon window: its frame, which moves and resizes it, or
+    // its view, anywhere or on an element of the force diagram.
+    std::optional<std::pair<QPoint, QString>> aimAtForceWindow(ForcePolygonGlyph* window)
+    {
+        const QRectF frame = window->sceneBoundingRect();
+        const QRectF content = window->mapRectToScene(window->getContentRect());
+        const auto between = [this](double low, double high) {
+            return low + (high - low) * std::uniform_real_distribution<double>(0.1, 0.9)(m_random);
+        };
+        const int zone = uniform(0, 5);
+        if (zone < 3) {
+            QPointF pos;
+            QString what;
+            switch (zone) {
+            case 0:
+                pos = QPointF(between(frame.left(), frame.right()), between(frame.top(), content.top()));
+                what = QStringLiteral("the force window's title band");
+                break;
+            case 1:
+                pos = chance(0.5) ? QPointF(between(frame.left(), content.left()), between(content.top(), frame.bottom()))
+                                  : QPointF(between(content.right(), frame.right()), between(content.top(), frame.bottom()));
+                what = QStringLiteral("the force window's side");
+                break;
+            default:
+                pos = QPointF(between(frame.left(), frame.right()), between(content.bottom(), frame.bottom()));
+                what = QStringLiteral("the force window's bottom");
+                break;
+            }
+            if (const std::optional<QPoint> at = shownAt(pos))
+                return std::pair{*at, what};
+            return std::nullopt;
+        }
+        ForceDiagram* forceView = window->getForceDiagram();
+        QWidget* viewport = forceView->viewport();
+        QPoint pixel(uniform(0, std::max(0, viewport->width() - 1)), uniform(0, std::max(0, viewport->height() - 1)));
+        QString what = QStringLiteral("in the force view");
+        const QList<Glyph*> glyphs = glyphsOf(forceView->getForceScene());
+        if (zone == 5 && !glyphs.isEmpty()) {
+            Glyph* glyph = any(glyphs);
+            pixel = forceView->mapFromScene(pointOn(glyph));
+            what = QStringLiteral("in the force view on ") + describe(glyph->getElement());
+            if (!viewport->rect().contains(pixel))
+                return std::nullopt;
+        }
+        if (const std::optional<QPoint> at = shownInForceWindow(window, viewport, pixel))
+            return std::pair{*at, what};
+        return std::nullopt;
+    }
+
+    // Moves the mouse there, with any button held, as a hand does before a click.
+    void moveTo(QPoint pixel)
+    {
+        QTest::mouseMove(handle(), pixel);
+        m_mouse = pixel;
+    }
+
+    void clickAt(QPoint pixel)
+    {
+        moveTo(pixel);
+        QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, pixel);
+    }
+
+    static QString at(const std::pair<QPoint, QString>& aimed)
+    {
+        return QStringLiteral("at %1,%2 (%3)").arg(aimed.first.x()).arg(aimed.first.y()).arg(aimed.second);
+    }
+
+    // Aims, says what it does where, and does it there.
+    QString atAim(const QString& what, const std::function<void(QPoint)>& act)
+    {
+        const auto aimed = aim();
+        const QString done = doing(what + QLatin1Char(' ') + at(aimed));
+        moveTo(aimed.first);
+        act(aimed.first);
+        return done;
+    }
+
+    QString pressAndHold()
+    {
+        return atAim(QStringLiteral("press"), [this](QPoint pixel) {
+            QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, pixel);
+            m_holding = true;
+        });
+    }
+
+    QString moveHeld()
+    {
+        const auto aimed = chance(0.3) ? std::pair{m_mouse + QPoint(uniform(-8, 8), uniform(-8, 8)), QStringLiteral("a little")}
+                                       : aim();
+        const QString done = doing(QStringLiteral("move held ") + at(aimed));
+        moveTo(aimed.first);
+        return done;
+    }
+
+    QString releaseHeld()
+    {
+        const QString done = doing(QStringLiteral("release at %1,%2").arg(m_mouse.x()).arg(m_mouse.y()));
+        QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_mouse);
+        m_holding = false;
+        return done;
+    }
+
+    QString click()
+    {
+        return atAim(QStringLiteral("click"), [this](QPoint pixel) { clickAt(pixel); });
+    }
+
+    // Press, a few moves and release, with no paint in between.
+    QString drag()
+    {
+        const auto from = aim();
+        QList<std::pair<QPoint, QString>> path;
+        for (int moves = uniform(1, 4); moves > 0; --moves)
+            path.append(aim());
+        QStringList over;
+        for (const auto& to : path)
+            over.append(at(to));
+        const QString done = doing(QStringLiteral("drag from ") + at(from) + QStringLiteral(" over ") + over.join(QStringLiteral(", ")));
+        moveTo(from.first);
+        QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, from.first);
+        for (const auto& to : path)
+            moveTo(to.first);
+        QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_mouse);
+        return done;
+    }
+
+    QString doubleClick()
+    {
+        return atAim(QStringLiteral("double click"), [this](QPoint pixel) {
+            QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, pixel);
+        });
+    }
+
+    QString hover()
+    {
+        return atAim(QStringLiteral("hover"), [](QPoint) {});
+    }
+
+    // The menu that opens, if any, is answered with a random entry or Escape.
+    QString rightClick()
+    {
+        ContextMenuChoice menu;
+        QString chosen;
+        MenuChooser chooser(menu, [this, &chosen](const QStringList& entries) {
+            const int index = chance(0.15) ? -1 : uniform(0, int(entries.size()) - 1);
+            chosen = index < 0 ? QStringLiteral("Escape") : entries.at(index);
+            return index;
+        });
+        QString done = atAim(QStringLiteral("right click"), [this, &chooser](QPoint pixel) {
+            chooser.arm();
+            QTest::mouseClick(handle(), Qt::RightButton, Qt::NoModifier, pixel);
+        });
+        if (menu.shown)
+            done += QStringLiteral(", menu (%1): %2").arg(menu.entries.join(QStringLiteral(", ")), chosen);
+        return done;
+    }
+
+    // Printable text, a few keys at once.
+    QString type()
+    {
+        static const char kCharacters[] = "abcxyzMNQ0179 .,-+=()[]/#";
+        QByteArray text;
+        for (int count = uniform(1, 4); count > 0; --count)
+            text += kCharacters[uniform(0, int(sizeof(kCharacters)) - 2)];
+        const QString done = doing(QStringLiteral("type \"%1\"").arg(QString::fromLatin1(text)));
+        for (const char c : std::as_const(text))
+            QTest::keyClick(handle(), c);
+        return done;
+    }
+
+    QString key()
+    {
+        static const std::pair<Qt::Key, const char*> kKeys[] = {
+            {Qt::Key_Tab, "Tab"},         {Qt::Key_Return, "Enter"},   {Qt::Key_Escape, "Escape"},
+            {Qt::Key_Backspace, "Backspace"}, {Qt::Key_Delete, "Delete"},
+        };
+        const auto& [code, name] = kKeys[uniform(0, int(std::size(kKeys)) - 1)];
+        const QString done = doing(QStringLiteral("key %1").arg(QLatin1String(name)));
+        QTest::keyClick(handle(), code);
+        return done;
+    }
+
+    QString undoOrRedoKey()
+    {
+        const bool undo = chance(0.65);
+        const QString done = doing(undo ? QStringLiteral("Ctrl+Z") : QStringLiteral("Ctrl+Y"));
+        QTest::keyClick(handle(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+        return done;
+    }
+
+    // A burst: the same one, several times, by the keys or the tool bar's buttons.
+    QString undoOrRedo()
+    {
+        const bool undo = chance(0.55);
+        const bool byKeys = chance(0.5);
+        const int times = chance(0.5) ? 1 : uniform(2, 6);
+        const QString done = doing(QStringLiteral("%1 %2 times by the %3")
+                                       .arg(undo ? QStringLiteral("Undo") : QStringLiteral("Redo"))
+                                       .arg(times)
+                                       .arg(byKeys ? QStringLiteral("keys") : QStringLiteral("buttons")));
+        for (int i = 0; i < times; ++i) {
+            if (byKeys)
+                QTest::keyClick(handle(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            else
+                clickToolButton("Edit", undo ? "Undo" : "Redo");
+        }
+        return done;
+    }
+
+    QString historyJump()
+    {
+        auto* history = m_window->findChild<QUndoView*>();
+        const int rows = history->model()->rowCount();
+        if (rows == 0)
+            return QString();
+        const int row = uniform(0, rows - 1);
+        const QModelIndex index = history->model()->index(row, 0);
+        history->scrollTo(index);
+        const QRect rect = history->visualRect(index);
+        if (!history->viewport()->rect().contains(rect.center()))
+            return QString();
+        const QPoint pixel = inWindow(history->viewport(), rect.center());
+        const QString done = doing(QStringLiteral("History row %1 of %2").arg(row).arg(rows));
+        clickAt(pixel);
+        return done;
+    }
+
+    // False when the bar does not show the action's button; announces `what` otherwise.
+    bool clickToolButton(const char* toolBar, const char* id, const QString& what = QString())
+    {
+        QToolBar* bar = UI::instance()->getToolBar(Symbol(toolBar));
+        QWidget* button = bar->widgetForAction(Registered<Kavoline::Action>::get(Symbol(id)));
+        if (!button || !button->isVisible())
+            return false;
+        if (!what.isEmpty())
+            doing(what);
+        const QPoint pixel = inWindow(button, button->rect().center());
+        clickAt(pixel);
+        return true;
+    }
+
+    QString chooseTool()
+    {
+        // The tools that draw come up more often.
+        QStringList tools;
+        for (const QAction* tool : UI::instance()->getToolBar(Symbol("Tools"))->actions()) {
+            const QString id = tool->objectName();
+            tools.append(id);
+            if (id == QLatin1String("Add member") || id == QLatin1String("Add point") || id == QLatin1String("Add label"))
+                tools << id << id;
+        }
+        const QString id = any(tools);
+        if (!clickToolButton("Tools", qPrintable(id), QStringLiteral("tool ") + id))
+            return QString();
+        return QStringLiteral("tool ") + id;
+    }
+
+    QString toggle()
+    {
+        static const char* const kToggles[] = {"Grid", "Scale", "Show force polygon"};
+        const char* id = kToggles[uniform(0, int(std::size(kToggles)) - 1)];
+        const QString done = QStringLiteral("toggle %1").arg(QLatin1String(id));
+        return clickToolButton("Grid", id, done) ? done : QString();
+    }
+
+    // "Grid" or "Hide" on the force polygon window's own bar.
+    QString forceWindowButton()
+    {
+        ForcePolygonGlyph* window = forceWindowOf(formView()->getFormScene());
+        if (!window || !window->isVisible())
+            return QString();
+        auto* bar = window->getForceDiagram()->window()->findChild<QToolBar*>();
+        QList<QAction*> actions;
+        for (QAction* action : bar->actions()) {
+            if (!action->objectName().isEmpty())
+                actions.append(action);
+        }
+        if (actions.isEmpty())
+            return QString();
+        QAction* action = any(actions);
+        QWidget* button = bar->widgetForAction(action);
+        const std::optional<QPoint> pixel = shownInForceWindow(window, button, button->rect().center());
+        if (!pixel)
+            return QString();
+        const QString done = doing(QStringLiteral("force window button ") + action->objectName());
+        clickAt(*pixel);
+        return done;
+    }
+
+    // A second tab once, then switches between the two by their tabs.
+    QString tab()
+    {
+        if (m_application.getDocuments().size() < 2)
+            return clickToolButton("File", "New", QStringLiteral("new tab")) ? QStringLiteral("new tab") : QString();
+        const int index = uniform(0, tabsOf(m_window)->count() - 1);
+        const QString done = doing(QStringLiteral("tab %1").arg(index));
+        clickTab(index);
+        return done;
+    }
+
+    // Says what is about to happen; returns it.
+    QString doing(const QString& what)
+    {
+        m_announce(what);
+        return what;
+    }
+
+    Application& m_application;
+    MainWindow* m_window;
+    std::mt19937 m_random;
+    std::function<void(const QString&)> m_announce;
+    bool m_holding = false;
+    QPoint m_mouse;
+};
+
+} // namespace
+
+class TestRandomActions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void viewsAndHistoryHoldThroughRandomUse_data();
+    void viewsAndHistoryHoldThroughRandomUse();
+
+private:
+    // The posted work runs and the whole window paints, the force polygon
+    // window's view within the form view, as the window system would ask.
+    void paint();
+    // Empty when every scene shows its document and every document its history.
+    QString check();
+    // The texts of the documents that came since the last check are their first.
+    void recordNewDocuments();
+
+    std::unique_ptr<Application> m_application;
+    FakeDialogs* m_dialogs = nullptr;
+    QHash<Document*, Record> m_records;
+};
+
+void TestRandomActions::initTestCase()
+{
+    initDiagramTest();
+    m_application = std::make_unique<Application>();
+    auto dialogs = std::make_unique<FakeDialogs>();
+    m_dialogs = dialogs.get();
+    m_application->setDialogs(std::move(dialogs));
+    MainWindow* window = m_application->getMainWindow();
+    window->resize(1200, 800);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestRandomActions::cleanupTestCase()
+{
+    m_application.reset();
+}
+
+void TestRandomActions::paint()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_application->getMainWindow()->repaint();
+}
+
+void TestRandomActions::recordNewDocuments()
+{
+    for (Document* document : m_application->getDocuments()) {
+        if (!m_records.contains(document)) {
+            Record& record = m_records[document];
+            record.initialText = savedText(document);
+            record.texts.insert(0, record.initialText);
+        }
+    }
+}
+
+QString TestRandomActions::check()
+{
+    QStringList faults;
+    if (!m_dialogs->messages.isEmpty())
+        faults << QStringLiteral("a message: ") + m_dialogs->messages.join(QStringLiteral(" / "));
+    if (!m_dialogs->asked.isEmpty())
+        faults << QStringLiteral("a question: ") + m_dialogs->asked.join(QStringLiteral(" / "));
+    MainWindow* window = m_application->getMainWindow();
+    for (Document* document : m_application->getDocuments()) {
+        FormScene* formScene = formViewOf(window, document)->getFormScene();
+        for (const QString& fault : sceneFaults(formScene))
+            faults << document->getTitle() + QStringLiteral(", form: ") + fault;
+        if (ForcePolygonGlyph* forceWindow = forceWindowOf(formScene)) {
+            for (const QString& fault : sceneFaults(forceWindow->getForceDiagram()->getForceScene()))
+                faults << document->getTitle() + QStringLiteral(", force: ") + fault;
+        }
+
+        if (document->isCommandOpen())
+            continue;
+        Record& record = m_records[document];
+        const QUndoStack& stack = document->getUndoStack();
+        QList<const QUndoCommand*> commands;
+        for (int i = 0; i < stack.count(); ++i)
+            commands.append(stack.command(i));
+        // The texts of steps that are no longer in the history are forgotten.
+        int same = 0;
+        while (same < commands.size() && same < record.commands.size() && commands.at(same) == record.commands.at(same))
+            ++same;
+        for (auto it = record.texts.begin(); it != record.texts.end();)
+            it = it.key() > same ? record.texts.erase(it) : std::next(it);
+        const QByteArray text = savedText(document);
+        const int index = stack.index();
+        if (record.texts.contains(index) && record.texts.value(index) != text) {
+            faults << QStringLiteral("%1 at step %2 (%3) saves another text than before: %4")
+                          .arg(document->getTitle())
+                          .arg(index)
+                          .arg(index > 0 ? stack.text(index - 1) : QStringLiteral("the start"))
+                          .arg(firstDifference(text, record.texts.value(index)));
+        }
+        record.texts.insert(index, text);
+        record.commands = commands;
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
+void TestRandomActions::viewsAndHistoryHoldThroughRandomUse_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("actions");
+
+    const int actions = randomRunSetting("KAVOLINE_RANDOM_ACTIONS", 0);
+    if (actions > 0) {
+        const auto seed = unsigned(randomRunSetting("KAVOLINE_RANDOM_SEED", 1));
+        QTest::addRow("seed %u", seed) << seed << actions;
+        return;
+    }
+    for (const unsigned seed : {1u, 2u})
+        QTest::addRow("seed %u", seed) << seed << 120;
+}
+
+void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, actions);
+    qInfo("%d random actions, seed %u", actions, seed);
+    const bool verbose = qEnvironmentVariableIntValue("KAVOLINE_RANDOM_VERBOSE") != 0;
+
+    // A new start: one new document, the arrow tool.
+    while (!m_application->getDocuments().isEmpty())
+        m_application->closeDocument(m_application->getDocuments().first());
+    m_records.clear();
+    m_dialogs->clear();
+    m_application->newDocument();
+    MainWindow* window = m_application->getMainWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QString where;
+    RandomUser user(*m_application, seed, [&](const QString& what) {
+        setWhereNote(QStringLiteral("seed %1, %2 (%3)").arg(seed).arg(where, what));
+    });
+    user.formView()->setFocus();
+    paint();
+    recordNewDocuments();
+
+    installWhereNote();
+    const auto uninstall = qScopeGuard([] { uninstallWhereNote(); });
+    QElapsedTimer timer;
+    timer.start();
+    // Lives to the end of the check that shows it.
+    const auto fail = [&](const QString& fault) {
+        return QStringLiteral("seed %1, %2:\n%3").arg(seed).arg(where, fault).toLocal8Bit();
+    };
+
+    for (int step = 1; step <= actions; ++step) {
+        where = QStringLiteral("action %1").arg(step);
+        const QString done = user.act();
+        where = QStringLiteral("action %1 (%2)").arg(step).arg(done);
+        setWhereNote(QStringLiteral("seed %1, %2, painting").arg(seed).arg(where));
+        if (verbose)
+            qInfo("%s", qPrintable(where));
+        paint();
+        recordNewDocuments();
+        const QString faults = check();
+        QVERIFY2(faults.isEmpty(), fail(faults).constData());
+    }
+    user.letGo();
+    paint();
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%d actions in %lld ms: %.1f ms per action", actions, elapsed, double(elapsed) / std::max(actions, 1));
+    for (Document* document : m_application->getDocuments()) {
+        QMap<QString, int> kinds;
+        for (const ModelObjectPtr& object : document->getObjects())
+            ++kinds[object->getTypeName().toString()];
+        QStringList counts;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+            counts.append(QStringLiteral("%1 %2").arg(it.value()).arg(it.key()));
+        qInfo("%s: %s; %d steps", qPrintable(document->getTitle()), qPrintable(counts.join(QStringLiteral(", "))),
+              document->getUndoStack().count());
+    }
+
+    // Every step of each document undone and redone, by the Undo and Redo
+    // buttons, each followed by a paint.
+    for (Document* document : m_application->getDocuments()) {
+        where = QStringLiteral("after the actions, %1").arg(document->getTitle());
+        setWhereNote(QStringLiteral("seed %1, %2").arg(seed).arg(where));
+        user.clickTab(window->indexOf(document));
+        user.clickButton("Tools", "Arrow tool");
+        // Undo takes pending work back alone.
+        if (document->isCommandOpen())
+            user.clickButton("Edit", "Undo");
+        paint();
+        QVERIFY2(!document->isCommandOpen(), fail(QStringLiteral("a step stays open")).constData());
+        QUndoStack& stack = document->getUndoStack();
+        const int steps = stack.index();
+        const QByteArray last = savedText(document);
+        while (stack.index() > 0) {
+            const int before = stack.index();
+            user.clickButton("Edit", "Undo");
+            paint();
+            QVERIFY2(stack.index() == before - 1, fail(QStringLiteral("Undo left the history at %1").arg(stack.index())).constData());
+            const QString faults = check();
+            QVERIFY2(faults.isEmpty(), fail(QStringLiteral("undoing step %1: ").arg(before) + faults).constData());
+        }
+        const Record& record = m_records.value(document);
+        QVERIFY2(savedText(document) == record.initialText,
+                 fail(QStringLiteral("all undone: ") + firstDifference(savedText(document), record.initialText)).constData());
+        while (stack.index() < steps) {
+            const int before = stack.index();
+            user.clickButton("Edit", "Redo");
+            paint();
+            QVERIFY2(stack.index() == before + 1, fail(QStringLiteral("Redo left the history at %1").arg(stack.index())).constData());
+            const QString faults = check();
+            QVERIFY2(faults.isEmpty(), fail(QStringLiteral("redoing step %1: ").arg(before + 1) + faults).constData());
+        }
+        QVERIFY2(savedText(document) == last, fail(QStringLiteral("all redone: ") + firstDifference(savedText(document), last)).constData());
+    }
+}
+
+QTEST_MAIN(TestRandomActions)
+#include "tst_randomactions.moc"
