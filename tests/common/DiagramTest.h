@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QStandardPaths>
 
 namespace KavolineTest {
@@ -47,6 +48,16 @@ inline bool sendSceneMouseEvent(QGraphicsView* view, QEvent::Type type, const QP
     event.setAccepted(false);
     QCoreApplication::sendEvent(view->scene(), &event);
     return event.isAccepted();
+}
+
+// A hover over a view's viewport pixel, sent as the window system sends it:
+// QTest moves the cursor instead, which sends nothing when the cursor is
+// there already.
+inline void hoverAt(QGraphicsView* view, QPoint pixel)
+{
+    QMouseEvent event(QEvent::MouseMove, pixel, view->viewport()->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
 } // namespace KavolineTest

@@ -64,18 +64,14 @@ public:
         press(pos, modifiers);
         release(pos, modifiers);
     }
-    // A hover, or a drag while a button is held. A hover is sent as the
-    // window system would send it: QTest moves the cursor instead, which
-    // sends nothing when the cursor is there already.
+    // A hover, or a drag while a button is held.
     void move(QPointF pos)
     {
         if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
             QTest::mouseMove(viewport(), at(pos));
             return;
         }
-        QMouseEvent event(QEvent::MouseMove, at(pos), viewport()->mapToGlobal(at(pos)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport(), &event);
+        hoverAt(&view, at(pos));
     }
     // Moves from `from` to `to` in steps of at most 2 scene units, slow
     // enough to snap at every one.

@@ -17,7 +17,6 @@
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 
-#include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
 
@@ -134,13 +133,9 @@ void TestPaletteTools::click(FormDiagram* view, QPointF pos)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(pos));
 }
 
-// Sent as the window system sends a hover, which QTest does not.
 void TestPaletteTools::hover(FormDiagram* view, QPointF pos)
 {
-    const QPoint pixel = view->mapFromScene(pos);
-    QMouseEvent event(QEvent::MouseMove, pixel, view->viewport()->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &event);
+    hoverAt(view, view->mapFromScene(pos));
 }
 
 void TestPaletteTools::key(FormDiagram* view, const char* sequence)

@@ -12,7 +12,6 @@
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 
-#include <QMouseEvent>
 #include <QTest>
 
 using namespace Kavoline;
@@ -97,11 +96,7 @@ FormDiagram* TestUndoPastNewElements::showCurrent()
 
 void TestUndoPastNewElements::hover(QPointF pos)
 {
-    // Sent as the window system sends a hover, which QTest does not.
-    const QPoint pixel = m_view->mapFromScene(pos);
-    QMouseEvent event(QEvent::MouseMove, pixel, m_view->viewport()->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(m_view->viewport(), &event);
+    hoverAt(m_view, m_view->mapFromScene(pos));
 }
 
 void TestUndoPastNewElements::rest(QPointF pos)
