@@ -495,18 +495,25 @@ QRectF latticeRect(int64_t n)
     return QRectF(0, 0, double(side + 1) * kSpacing, double(rows + 1) * kSpacing);
 }
 
-// Both views at the same scale, showing the whole lattice.
-void showWhole(Program& program, Bare& bare, int64_t n)
+// Both views at the same scale, showing the whole lattice in their middle.
+void showWhole(benchmark::State& state, Program& program, Bare& bare, int64_t n)
 {
     const QRectF lattice = latticeRect(n);
     // Room for scroll bars, which the program's views may keep.
     const QSizeF room = QSizeF(kViewSize) - QSizeF(40, 40);
     const double scale = std::min(room.width() / lattice.width(), room.height() / lattice.height());
     for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
+        // Scroll ranges that let the lattice be centred.
+        view->setSceneRect(view->sceneRect() | lattice.adjusted(-lattice.width(), -lattice.height(),
+                                                                 lattice.width(), lattice.height()));
         view->setTransform(QTransform::fromScale(scale, scale));
         view->centerOn(lattice.center());
     }
     settle();
+    for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
+        if (!view->viewport()->rect().contains(view->mapFromScene(lattice).boundingRect()))
+            state.SkipWithError("the lattice is not all in view");
+    }
 }
 
 // The points a selection of `count` takes, spread evenly over the whole
@@ -527,7 +534,7 @@ void BM_LaterMovesOfSpreadSelection(benchmark::State& state)
     const int64_t n = state.range(0);
     Program program(n, false);
     Bare bare(n, kViewSize);
-    showWhole(program, bare, n);
+    showWhole(state, program, bare, n);
     const std::vector<int64_t> chosen = evenlySpread(n, kSelected);
     selectSpread(program, bare, chosen);
     state.counters["moved"] = double(chosen.size());
@@ -543,20 +550,29 @@ void BM_BandOverEverything(benchmark::State& state)
     Program program(n, false);
     Bare bare(n, kViewSize);
     bare.view.setDragMode(QGraphicsView::RubberBandDrag);
-    showWhole(program, bare, n);
-    // Between the lattice's margin and its outermost points.
-    const QRectF band = latticeRect(n).adjusted(kSpacing / 4, kSpacing / 4, -kSpacing / 4, -kSpacing / 4);
+    showWhole(state, program, bare, n);
+    // From a few view pixels outside the lattice's corner to as far past the
+    // opposite one: the press lands on nothing at any scale.
+    const double outside = 6.0 / program.view->transform().m11();
+    const QRectF band = latticeRect(n).adjusted(-outside, -outside, outside, outside);
+    const auto expectAllSelected = [&](QGraphicsScene& scene, int64_t elements) {
+        if (scene.selectedItems().size() != elements)
+            state.SkipWithError("the band missed elements");
+    };
     runTurns(
         state, [&](int) { send(*program.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
         [&](int) { send(bare.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
         [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
         [&](int) { sendSettled(bare.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
         [&](int) {
+            expectAllSelected(*program.scene(), 2 * n);
             send(*program.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
             program.scene()->clearSelection();
             settle();
         },
         [&](int) {
+            // Bare Qt's lines take no selection.
+            expectAllSelected(bare.scene, n);
             send(bare.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
             bare.scene.clearSelection();
             settle();
