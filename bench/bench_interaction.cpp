@@ -405,20 +405,24 @@ void BM_FirstMove(benchmark::State& state)
     BareEllipse::s_follow = false;
 }
 
-// Later moves of a drag: slow ones, which snap in the program, back and
-// forth; bare Qt's lines follow their ellipses.
-void dragMoves(benchmark::State& state, Program& program, Bare& bare, QPointF at)
+// Later moves of a drag, back and forth by `step` view pixels after a first
+// move of one: slow ones (which snap in the program) by default; bare Qt's
+// lines follow their ellipses.
+void dragMoves(benchmark::State& state, Program& program, Bare& bare, QPointF at, QPointF step = QPointF(1, 1))
 {
     BareEllipse::s_follow = true;
+    // Both views show the drawing at the same scale.
+    const double unit = 1.0 / program.view->transform().m11();
+    const QPointF first = at + QPointF(unit, 0);
     send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(*program.view, QEvent::MouseMove, at + QPointF(1, 0), Qt::LeftButton);
+    send(*program.view, QEvent::MouseMove, first, Qt::LeftButton);
     send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(bare.view, QEvent::MouseMove, at + QPointF(1, 0), Qt::LeftButton);
+    send(bare.view, QEvent::MouseMove, first, Qt::LeftButton);
     settle();
-    const auto to = [&](int step) { return at + QPointF(step % 2 ? 2 : 1, step % 2 ? 1 : 0); };
+    const auto to = [&](int i) { return first + (i % 2 ? step * unit : QPointF()); };
     runTurns(
-        state, [&](int step) { send(*program.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
-        [&](int step) { send(bare.view, QEvent::MouseMove, to(step), Qt::LeftButton); });
+        state, [&](int i) { send(*program.view, QEvent::MouseMove, to(i), Qt::LeftButton); },
+        [&](int i) { send(bare.view, QEvent::MouseMove, to(i), Qt::LeftButton); });
     send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     settle();
@@ -474,6 +478,107 @@ void BM_BandRelease(benchmark::State& state)
         });
 }
 
+// Moves of 10 view pixels, each far from the one before: too fast to snap.
+void BM_LaterMovesOfOnePointFar(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Program program(n, false);
+    Bare bare(n, kViewSize);
+    dragMoves(state, program, bare, pointPos(sideOf(n) + 1, sideOf(n)), QPointF(10, 0));
+}
+
+// The lattice with a margin of one spacing around its points.
+QRectF latticeRect(int64_t n)
+{
+    const int side = sideOf(n);
+    const int64_t rows = (n + side - 1) / side;
+    return QRectF(0, 0, double(side + 1) * kSpacing, double(rows + 1) * kSpacing);
+}
+
+// Both views at the same scale, showing the whole lattice in their middle.
+void showWhole(benchmark::State& state, Program& program, Bare& bare, int64_t n)
+{
+    const QRectF lattice = latticeRect(n);
+    // Room for scroll bars, which the program's views may keep.
+    const QSizeF room = QSizeF(kViewSize) - QSizeF(40, 40);
+    const double scale = std::min(room.width() / lattice.width(), room.height() / lattice.height());
+    for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
+        // Scroll ranges that let the lattice be centred.
+        view->setSceneRect(view->sceneRect() | lattice.adjusted(-lattice.width(), -lattice.height(),
+                                                                 lattice.width(), lattice.height()));
+        view->setTransform(QTransform::fromScale(scale, scale));
+        view->centerOn(lattice.center());
+    }
+    settle();
+    for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
+        if (!view->viewport()->rect().contains(view->mapFromScene(lattice).boundingRect()))
+            state.SkipWithError("the lattice is not all in view");
+    }
+}
+
+// The points a selection of `count` takes, spread evenly over the whole
+// lattice: every (n / count)th.
+std::vector<int64_t> evenlySpread(int64_t n, int count)
+{
+    std::vector<int64_t> chosen;
+    for (int64_t k = 0; k < count && k < n; ++k)
+        chosen.push_back(k * n / std::min<int64_t>(count, n));
+    return chosen;
+}
+
+// Moves of points picked here and there over the whole drawing, all in
+// view, each far from the one before: their old and new places are strewn
+// over the whole view.
+void BM_LaterMovesOfSpreadSelection(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Program program(n, false);
+    Bare bare(n, kViewSize);
+    showWhole(state, program, bare, n);
+    const std::vector<int64_t> chosen = evenlySpread(n, kSelected);
+    selectSpread(program, bare, chosen);
+    state.counters["moved"] = double(chosen.size());
+    dragMoves(state, program, bare, pointPos(chosen[chosen.size() / 2], sideOf(n)), QPointF(10, 0));
+}
+
+// The first move of a rubber band from a corner of the whole drawing in view
+// past the opposite one: it takes every element, each of which shows it is
+// selected.
+void BM_BandOverEverything(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Program program(n, false);
+    Bare bare(n, kViewSize);
+    bare.view.setDragMode(QGraphicsView::RubberBandDrag);
+    showWhole(state, program, bare, n);
+    // From a few view pixels outside the lattice's corner to as far past the
+    // opposite one: the press lands on nothing at any scale.
+    const double outside = 6.0 / program.view->transform().m11();
+    const QRectF band = latticeRect(n).adjusted(-outside, -outside, outside, outside);
+    const auto expectAllSelected = [&](QGraphicsScene& scene, int64_t elements) {
+        if (scene.selectedItems().size() != elements)
+            state.SkipWithError("the band missed elements");
+    };
+    runTurns(
+        state, [&](int) { send(*program.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
+        [&](int) { send(bare.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
+        [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
+        [&](int) { sendSettled(bare.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
+        [&](int) {
+            expectAllSelected(*program.scene(), 2 * n);
+            send(*program.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
+            program.scene()->clearSelection();
+            settle();
+        },
+        [&](int) {
+            // Bare Qt's lines take no selection.
+            expectAllSelected(bare.scene, n);
+            send(bare.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
+            bare.scene.clearSelection();
+            settle();
+        });
+}
+
 // Every case at 1k, 10k and 100k; the largest runs few rounds.
 void sizes(benchmark::internal::Benchmark* bench)
 {
@@ -494,3 +599,14 @@ INTERACTION_BENCHMARK(BM_FirstMove);
 INTERACTION_BENCHMARK(BM_LaterMovesOfOnePoint);
 INTERACTION_BENCHMARK(BM_LaterMovesOfSelected);
 INTERACTION_BENCHMARK(BM_BandRelease);
+INTERACTION_BENCHMARK(BM_LaterMovesOfOnePointFar);
+INTERACTION_BENCHMARK(BM_LaterMovesOfSpreadSelection);
+// One family for all three sizes, so that the fit over them is reported.
+BENCHMARK(BM_BandOverEverything)
+    ->ArgName("n")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

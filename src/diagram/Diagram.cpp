@@ -4,6 +4,7 @@
 #include "diagram/FormScene.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
@@ -40,6 +41,14 @@ Diagram::Diagram(QWidget* parent)
     // No alignment flag: a scene smaller than the viewport is centred.
     setAlignment(Qt::Alignment());
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // A selection picked all over the drawing, moved or banded, leaves
+    // thousands of small dirty rectangles strewn over the view. Qt's default
+    // unites them into one region at a cost that grows with the square of
+    // their number, and then tests every item painted against it; their
+    // bounding rectangle is gathered for nothing and painted whole, which
+    // keeps such a change linear. A change in one place costs much the same
+    // either way, since its rectangles lie together.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setUpViewport();
     // Scrolling, a new scroll range (a larger scene rectangle, another
     // transform) all move what is shown.
@@ -127,6 +136,12 @@ void Diagram::resizeEvent(QResizeEvent* event)
 
 void Diagram::scrollContentsBy(int dx, int dy)
 {
+    // In bounding-rectangle mode Qt leaves the rectangle still to repaint
+    // where it was when the view scrolls, so that what moved would keep a
+    // stale trail. The scene hands it to the viewport first, whose pending
+    // repaints move with what it scrolls.
+    if (QGraphicsScene* shown = scene())
+        QCoreApplication::sendPostedEvents(shown, QEvent::MetaCall);
     QGraphicsView::scrollContentsBy(dx, dy);
     checkVisibleArea();
 }

@@ -1,18 +1,28 @@
 #include "common/DiagramTest.h"
 #include "common/Drawing.h"
 #include "common/ProbeTool.h"
+#include "common/ShownDrawing.h"
 
+#include "diagram/Decoration.h"
 #include "diagram/Diagram.h"
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "diagram/glyph/Glyph.h"
 #include "model/kavoline/KavolineDocument.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
 #include "util/Signals.h"
 
 #include <QCoreApplication>
 #include <QGraphicsRectItem>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -33,7 +43,80 @@ private Q_SLOTS:
     void emptyForceDiagramReachesItsOrigin();
     void forceSceneOutlivingItsFormScene();
     void visibleAreaNotice();
+    void scatteredChangesLeaveNothingStale_data();
+    void scatteredChangesLeaveNothingStale();
 };
+
+namespace {
+
+// A lattice of points joined in rows by members, over the whole of what a
+// ShownDrawing shows and beyond it.
+struct Lattice
+{
+    explicit Lattice(Drawing& drawing)
+    {
+        drawing.step(QStringLiteral("Lattice"), [&] {
+            for (int row = 0; row < 15; ++row) {
+                for (int column = 0; column < 19; ++column) {
+                    points.push_back(drawing.makePoint(QPointF(-225 + 25 * column, -175 + 25 * row)));
+                    points.back()->addToDocument();
+                    if (column == 0)
+                        continue;
+                    Point* left = points[points.size() - 2].get();
+                    members.push_back(drawing.makeMember(left, points.back().get()));
+                    members.back()->addToDocument();
+                }
+            }
+        });
+    }
+
+    // Every third point, strewn over the whole view.
+    std::vector<Point*> scattered() const
+    {
+        std::vector<Point*> some;
+        for (std::size_t i = 0; i < points.size(); i += 3)
+            some.push_back(points[i].get());
+        return some;
+    }
+
+    std::vector<PointPtr> points;
+    std::vector<MemberPtr> members;
+};
+
+void moveScattered(Drawing& drawing, const Lattice& lattice, QPointF by)
+{
+    drawing.step(QStringLiteral("Move"), [&] {
+        for (Point* point : lattice.scattered())
+            point->setPos(point->getPos() + by);
+    });
+}
+
+void selectScattered(ShownDrawing& shown, const Lattice& lattice, bool on)
+{
+    for (Point* point : lattice.scattered())
+        shown.scene()->getGlyph(point)->setSelected(on);
+}
+
+using Change = std::function<void(ShownDrawing&, const Lattice&)>;
+
+// Pixels that differ by more than the last bits of antialiasing, which
+// depend on where a repaint was clipped.
+int clearlyDifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                || std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 void TestDiagram::initTestCase()
 {
@@ -213,6 +296,71 @@ void TestDiagram::visibleAreaNotice()
     const QRectF after = view.getScene()->getVisibleRect();
     QCOMPARE(after.left(), before.left() + 100);
     QCOMPARE(after.size(), before.size());
+}
+
+// Changes of many glyphs strewn over the view at once, the view scrolled
+// while their repaint is pending: what the view shows afterwards is what a
+// fresh painting of it shows.
+void TestDiagram::scatteredChangesLeaveNothingStale_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("moved") << Change([](ShownDrawing& s, const Lattice& l) { moveScattered(s.drawing, l, {7, 5}); });
+    QTest::newRow("moved and undone") << Change([](ShownDrawing& s, const Lattice& l) {
+        moveScattered(s.drawing, l, {-9, 4});
+        s.onScreen();
+        s.drawing.document.undo();
+    });
+    QTest::newRow("selected and moved") << Change([](ShownDrawing& s, const Lattice& l) {
+        selectScattered(s, l, true);
+        moveScattered(s.drawing, l, {3, -11});
+    });
+    QTest::newRow("deselected") << Change([](ShownDrawing& s, const Lattice& l) {
+        selectScattered(s, l, true);
+        s.onScreen();
+        selectScattered(s, l, false);
+    });
+    // Qt notes at once where a removed item was and repaints it after its
+    // next pass over the dirty items: a scroll in between must move it along.
+    QTest::newRow("mark removed") << Change([](ShownDrawing& s, const Lattice&) {
+        auto* mark = new QGraphicsRectItem(QRectF(-120, -90, 230, 170));
+        mark->setBrush(Qt::red);
+        s.scene()->addDecoration(mark);
+        s.onScreen();
+        deleteDecoration(mark);
+    });
+    QTest::newRow("members deleted") << Change([](ShownDrawing& s, const Lattice& l) {
+        s.drawing.step(QStringLiteral("Delete"), [&] {
+            for (std::size_t i = 0; i < l.members.size(); i += 3) {
+                if (l.members[i]->isAttached())
+                    l.members[i]->removeFromDocument();
+            }
+        });
+    });
+    QTest::newRow("everything selected") << Change([](ShownDrawing& s, const Lattice&) {
+        for (Glyph* glyph : s.scene()->getGlyphs())
+            glyph->setSelected(true);
+    });
+}
+
+void TestDiagram::scatteredChangesLeaveNothingStale()
+{
+    QFETCH(Change, change);
+
+    ShownDrawing shown;
+    QVERIFY(shown.show());
+    const Lattice lattice(shown.drawing);
+    shown.onScreen();
+    for (const bool scrolled : {false, true}) {
+        change(shown, lattice);
+        if (scrolled) {
+            shown.diagram.horizontalScrollBar()->setValue(shown.diagram.horizontalScrollBar()->value() + 13);
+            shown.diagram.verticalScrollBar()->setValue(shown.diagram.verticalScrollBar()->value() - 7);
+        }
+        const QImage seen = shown.onScreen().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = shown.diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(seen.size(), fresh.size());
+        QVERIFY2(clearlyDifferingPixels(seen, fresh) == 0, scrolled ? "scrolled" : "in place");
+    }
 }
 
 QTEST_MAIN(TestDiagram)
