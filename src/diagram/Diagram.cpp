@@ -2,6 +2,7 @@
 
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "util/ScopedAssignment.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace Kavoline {
 
@@ -116,21 +119,76 @@ bool Diagram::event(QEvent* event)
     if (event->type() == QEvent::ContextMenu && menuKeyAtCursor(this, *static_cast<QContextMenuEvent*>(event), &at))
         return viewportEvent(event);
     const bool result = QGraphicsView::event(event);
-    if (QGraphicsScene* shown = scene()) {
-        const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
-        // The scene keeps its own rectangle, grown as its glyphs change, so
-        // asking for it costs no pass over the items.
-        const QRectF grown = sceneRect() | shown->sceneRect() | visible;
-        if (grown != sceneRect())
-            setSceneRect(grown);
-        checkVisibleArea();
-    }
+    // The scene keeps its own rectangle, grown as its glyphs change, so
+    // asking for it costs no pass over the items. What the view shows counts
+    // once the user has seen it: a layout passes through sizes that are
+    // never painted, and what they would show lies beyond what the view
+    // shows in the end.
+    if (QGraphicsScene* shown = scene())
+        growSceneRect(m_holdsStill ? shown->sceneRect() | getShownArea() : shown->sceneRect());
+    checkVisibleArea();
     return result;
+}
+
+QRectF Diagram::getShownArea() const
+{
+    return mapToScene(viewport()->rect()).boundingRect();
+}
+
+void Diagram::growSceneRect(const QRectF& area)
+{
+    // In whole units: the view scrolls by whole pixels, and a range of them
+    // reaches exactly the edges of such a rectangle.
+    const QRectF united = sceneRect() | area;
+    const QRectF grown(QPointF(std::floor(united.left()), std::floor(united.top())),
+                       QPointF(std::ceil(united.right()), std::ceil(united.bottom())));
+    if (grown != sceneRect())
+        holdStill([&] { setSceneRect(grown); });
+}
+
+void Diagram::holdStillFromNowOn()
+{
+    m_holdsStill = true;
+    // From now on the scene rectangle holds the shown area, so it is never
+    // smaller than the viewport. Where it is just as large, Qt's centring
+    // would round by half a pixel toward zero and move it; aligned to the
+    // top left, it stays where it is shown.
+    const QRectF shown = getShownArea();
+    holdStill([&] {
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        growSceneRect(shown);
+    });
+}
+
+void Diagram::holdStill(const std::function<void()>& change)
+{
+    if (!m_holdsStill || m_holding) {
+        change();
+        return;
+    }
+    {
+        // Qt clamps the scroll bars into their new ranges on the way: what
+        // the view shows meanwhile is nobody's business.
+        const ScopedAssignment holding(m_holding, true);
+        const QPointF topLeft = mapToScene(QPoint(0, 0));
+        change();
+        const QPointF movedBy = viewportTransform().map(topLeft);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(movedBy.x()));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(movedBy.y()));
+    }
+    checkVisibleArea();
 }
 
 void Diagram::resizeEvent(QResizeEvent* event)
 {
-    QGraphicsView::resizeEvent(event);
+    const QPointF topLeft = mapToScene(QPoint(0, 0));
+    holdStill([&] {
+        QGraphicsView::resizeEvent(event);
+        // A larger viewport shows more to the right and below, rather than a
+        // scene centred anew.
+        if (m_holdsStill)
+            growSceneRect(QRectF(topLeft, getShownArea().size()));
+    });
     checkVisibleArea();
 }
 
@@ -148,6 +206,10 @@ void Diagram::scrollContentsBy(int dx, int dy)
 
 void Diagram::paintEvent(QPaintEvent* event)
 {
+    // The user sees the diagram where Qt placed it, a scene smaller than the
+    // viewport centred; only the user's scrolling moves it from now on.
+    if (!m_holdsStill && scene())
+        holdStillFromNowOn();
     // Catches what no signal tells, such as a new transform; the glyphs
     // settle their geometry before anything is painted.
     checkVisibleArea();
@@ -157,9 +219,9 @@ void Diagram::paintEvent(QPaintEvent* event)
 void Diagram::checkVisibleArea()
 {
     Scene* shown = getScene();
-    if (!shown)
+    if (!shown || m_holding)
         return;
-    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF visible = getShownArea();
     if (visible == m_shownArea)
         return;
     m_shownArea = visible;

@@ -3,6 +3,8 @@
 #include <QGraphicsView>
 #include <QRectF>
 
+#include <functional>
+
 namespace Kavoline {
 
 class Document;
@@ -12,7 +14,10 @@ class Scene;
 
 // A view of one diagram. Its scene rectangle grows with the drawing and with
 // what was shown, and never shrinks, so the user can always scroll back to
-// everything. It tells its scene whenever the area it shows changes.
+// everything. Once shown, only the user's scrolling moves what it shows: a
+// larger scene rectangle, a resize and scroll bars that come or go keep every
+// scene point on its pixel. It tells its scene whenever the area it shows
+// changes.
 class Diagram : public QGraphicsView
 {
     Q_OBJECT
@@ -40,8 +45,18 @@ protected:
 
 private:
     void checkVisibleArea();
+    QRectF getShownArea() const;
+    void growSceneRect(const QRectF& area);
+    void holdStillFromNowOn();
+    // Runs a change that may give the view another scene rectangle or
+    // viewport, then scrolls the scene point that was at the viewport's
+    // top-left back there, as far as the scroll range allows.
+    void holdStill(const std::function<void()>& change);
 
     QRectF m_shownArea;
+    // Set at the first paint: before that, Qt places the scene.
+    bool m_holdsStill = false;
+    bool m_holding = false;
 };
 
 // The form view of a document: the content of its tab page.

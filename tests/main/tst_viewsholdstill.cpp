@@ -1,0 +1,369 @@
+#include "common/DiagramTest.h"
+
+#include "diagram/Diagram.h"
+#include "diagram/FormScene.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
+#include "main/Application.h"
+#include "main/DocumentWidget.h"
+#include "main/MainWindow.h"
+#include "model/Document.h"
+#include "model/Factory.h"
+#include "model/kavoline/ForcePolygon.h"
+#include "model/kavoline/Member.h"
+#include "model/kavoline/Point.h"
+#include "tools/ToolSetup.h"
+#include "ui/Action.h"
+#include "util/ErrorSink.h"
+#include "util/Geometry.h"
+
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Kavoline;
+using namespace KavolineTest;
+
+namespace {
+
+// What a view shows, told by the scene points at two of its pixels: the
+// viewport's top-left and its centre.
+struct Shown
+{
+    explicit Shown(const QGraphicsView* view)
+        : centrePixel(view->viewport()->rect().center())
+        , topLeft(view->mapToScene(QPoint(0, 0)))
+        , centre(view->mapToScene(centrePixel))
+    {
+    }
+
+    // Where the view shows something else now; empty while it holds still.
+    QString movedIn(const QGraphicsView* view, const char* which) const
+    {
+        const QPointF topLeftNow = view->mapToScene(QPoint(0, 0));
+        const QPointF centreNow = view->mapToScene(centrePixel);
+        if (topLeftNow == topLeft && centreNow == centre)
+            return QString();
+        return QStringLiteral("the %1 view moved: its top-left shows (%2, %3), was (%4, %5); its centre (%6, %7), was (%8, %9)")
+            .arg(QLatin1String(which))
+            .arg(topLeftNow.x())
+            .arg(topLeftNow.y())
+            .arg(topLeft.x())
+            .arg(topLeft.y())
+            .arg(centreNow.x())
+            .arg(centreNow.y())
+            .arg(centre.x())
+            .arg(centre.y());
+    }
+
+    QPoint centrePixel;
+    QPointF topLeft;
+    QPointF centre;
+};
+
+} // namespace
+
+// Once a view shows its diagram, only the user's scrolling moves what it
+// shows: a scene rectangle that grows as something is dragged or added past
+// the edge, a window made larger and smaller again, and the scroll bars that
+// such changes bring keep every scene point on its pixel, in the form view
+// and in the force polygon window's view alike.
+class TestViewsHoldStill : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void dragPastTheEdge_data();
+    void dragPastTheEdge();
+    void resizeAndBack_data();
+    void resizeAndBack();
+    void memberAddedBeyondTheView_data();
+    void memberAddedBeyondTheView();
+    void newDrawingStartsCentredWithoutScrollBars();
+
+private:
+    MainWindow* window() const { return m_application->getMainWindow(); }
+    Document* current() const { return m_application->getCurrentDocument(); }
+    FormDiagram* formView() const;
+    ForcePolygonGlyph* forceWindow() const;
+    ForceDiagram* forceView() const { return forceWindow()->getForceDiagram(); }
+    Diagram* viewOf(bool force) const { return force ? static_cast<Diagram*>(forceView()) : formView(); }
+    void newDrawing();
+    static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
+    // The pause of a user between two actions: what is queued runs, the
+    // window paints, the mouse rests.
+    void rest();
+    // Both views hold what they showed; empty when they do.
+    QString movedSince(const Shown& form, const Shown& force) const;
+
+    std::unique_ptr<Application> m_application;
+};
+
+void TestViewsHoldStill::initTestCase()
+{
+    initDiagramTest();
+    Kavoline::installTools();
+    m_application = std::make_unique<Application>();
+    ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
+}
+
+void TestViewsHoldStill::cleanupTestCase()
+{
+    m_application.reset();
+    ErrorSink::setHandler({});
+}
+
+void TestViewsHoldStill::init()
+{
+    choose("Arrow tool");
+    // As the program starts: its window at the size it had, then made
+    // larger by the user.
+    window()->move(0, 0);
+    window()->resize(600, 400);
+    window()->show();
+    newDrawing();
+    window()->resize(1200, 800);
+    rest();
+}
+
+void TestViewsHoldStill::newDrawing()
+{
+    // A new tab beside the last one, as File > New makes it, and the older
+    // tabs closed.
+    const QList<Document*> older = m_application->getDocuments();
+    m_application->newDocument();
+    for (Document* document : older)
+        m_application->closeDocument(document);
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    rest();
+    QVERIFY(forceWindow() && forceWindow()->isVisible());
+}
+
+FormDiagram* TestViewsHoldStill::formView() const
+{
+    auto* tabs = static_cast<QTabWidget*>(window()->centralWidget());
+    return static_cast<DocumentWidget*>(tabs->currentWidget())->getFormDiagram();
+}
+
+ForcePolygonGlyph* TestViewsHoldStill::forceWindow() const
+{
+    Glyph* glyph = formView()->getFormScene()->getGlyph(current()->getFirstObjectOfType<ForcePolygon>());
+    return dynamic_cast<ForcePolygonGlyph*>(glyph);
+}
+
+void TestViewsHoldStill::rest()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    window()->grab();
+    QCoreApplication::processEvents();
+}
+
+QString TestViewsHoldStill::movedSince(const Shown& form, const Shown& force) const
+{
+    QStringList moved;
+    moved << form.movedIn(formView(), "form") << force.movedIn(forceView(), "force");
+    moved.removeAll(QString());
+    return moved.join(QLatin1Char('\n'));
+}
+
+void TestViewsHoldStill::dragPastTheEdge_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("form view") << false;
+    QTest::newRow("force view") << true;
+}
+
+// A member dropped past the bottom edge grows the scene rectangle: the
+// scroll bars come, and the member stays under the mouse that dropped it.
+void TestViewsHoldStill::dragPastTheEdge()
+{
+    QFETCH(bool, force);
+    Diagram* view = viewOf(force);
+    QWidget* viewport = view->viewport();
+    const QSize size = viewport->size();
+    const auto pixel = [size](double x, double y) { return QPoint(int(size.width() * x), int(size.height() * y)); };
+
+    choose("Add member");
+    const QPoint start = pixel(0.1, 0.75), end = pixel(0.25, 0.9);
+    hoverAt(view, start);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(viewport, (start + end) / 2);
+    QTest::mouseMove(viewport, end);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
+    choose("Arrow tool");
+    rest();
+    QCOMPARE(current()->getObjectsOfType<Member>().size(), 1);
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+
+    const Shown formBefore(formView()), forceBefore(forceView());
+    QPoint mouse = (start + end) / 2;
+    hoverAt(view, mouse);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, mouse);
+    while (mouse.y() < size.height() + 20) {
+        mouse += QPoint(0, 10);
+        QTest::mouseMove(viewport, mouse);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, mouse);
+    rest();
+    hoverAt(view, mouse + QPoint(0, 1));
+    rest();
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    QString moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+    // The member lies where it was dropped, under the resting mouse.
+    const Member* member = current()->getObjectsOfType<Member>().first();
+    QCOMPARE(current()->getUndoStack().text(current()->getUndoStack().index() - 1), QStringLiteral("Move member"));
+    QVERIFY(distanceToSegment(member->getStartPos(), member->getEndPos(), view->mapToScene(mouse)) < 1);
+
+    // Undo takes the move back; what is shown stays.
+    QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    rest();
+    QCOMPARE(view->mapFromScene(member->getEndPos()), end);
+    QCOMPARE(view->mapFromScene(member->getStartPos()), start);
+    moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+    // Another tab and back again.
+    auto* tabs = static_cast<QTabWidget*>(window()->centralWidget());
+    const int tab = tabs->currentIndex();
+    m_application->newDocument();
+    rest();
+    tabs->setCurrentIndex(tab);
+    rest();
+    moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+}
+
+void TestViewsHoldStill::resizeAndBack_data()
+{
+    QTest::addColumn<bool>("forceWindow");
+    QTest::addColumn<QSize>("by");
+    QTest::newRow("main window, 1 px") << false << QSize(1, 1);
+    QTest::newRow("main window, 5 px wider") << false << QSize(5, 0);
+    QTest::newRow("main window, 40 px") << false << QSize(40, 40);
+    QTest::newRow("force polygon window, 1 px") << true << QSize(1, 1);
+    QTest::newRow("force polygon window, 40 px") << true << QSize(40, 40);
+}
+
+// A window made larger and then its size again; the force polygon window by
+// its lower right corner, as a user drags it.
+void TestViewsHoldStill::resizeAndBack()
+{
+    QFETCH(bool, forceWindow);
+    QFETCH(QSize, by);
+    const Shown formBefore(formView()), forceBefore(forceView());
+
+    const auto resize = [&](QSize change) {
+        if (forceWindow) {
+            const QPointF corner = this->forceWindow()->sceneBoundingRect().bottomRight() - QPointF(2, 2);
+            const QPoint at = formView()->mapFromScene(corner);
+            hoverAt(formView(), at);
+            QTest::mousePress(formView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseMove(formView()->viewport(), at + QPoint(change.width(), change.height()));
+            QTest::mouseRelease(formView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                at + QPoint(change.width(), change.height()));
+        } else {
+            window()->resize(window()->size() + change);
+        }
+        rest();
+    };
+    const QSizeF forceSize = current()->getFirstObjectOfType<ForcePolygon>()->getSize();
+    resize(by);
+    if (forceWindow)
+        QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize + QSizeF(by));
+    QString moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    resize(QSize(-by.width(), -by.height()));
+    moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    hoverAt(formView(), formView()->viewport()->rect().center());
+    rest();
+    moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+    if (forceWindow) {
+        // Both resizes undone, one at a time.
+        for (int i = 0; i < 2; ++i) {
+            QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
+            rest();
+            moved = movedSince(formBefore, forceBefore);
+            QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        }
+        QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize);
+    }
+}
+
+void TestViewsHoldStill::memberAddedBeyondTheView_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("form diagram") << false;
+    QTest::newRow("force diagram") << true;
+}
+
+// A member that Redo, or a file, brings far beyond what the view shows.
+void TestViewsHoldStill::memberAddedBeyondTheView()
+{
+    QFETCH(bool, force);
+    Diagram* view = viewOf(force);
+    const Shown formBefore(formView()), forceBefore(forceView());
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    const QPointF far = shown.bottomRight() + QPointF(700, 500);
+
+    Document* document = current();
+    const SceneType::Enum type = force ? SceneType::Force : SceneType::Form;
+    document->beginCommand(QStringLiteral("Add member"));
+    const auto point = [&](QPointF pos) {
+        PointPtr made = document->getFactory().create<Point>();
+        made->setSceneType(type);
+        made->setPos(pos);
+        made->addToDocument();
+        return made;
+    };
+    MemberPtr member = document->getFactory().create<Member>();
+    member->setSceneType(type);
+    member->setStart(point(far - QPointF(100, 100)).get());
+    member->setEnd(point(far).get());
+    member->addToDocument();
+    document->endCommand();
+    rest();
+    hoverAt(view, view->viewport()->rect().center());
+    rest();
+
+    QVERIFY(view->sceneRect().contains(far));
+    QVERIFY(view->horizontalScrollBar()->isVisible());
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    QString moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+    // Gone again by Undo: the rectangle and what is shown stay.
+    QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    rest();
+    QVERIFY(!member->isAttached());
+    QVERIFY(view->sceneRect().contains(far));
+    moved = movedSince(formBefore, forceBefore);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+}
+
+// A new drawing smaller than its view is shown centred, with nothing to scroll.
+void TestViewsHoldStill::newDrawingStartsCentredWithoutScrollBars()
+{
+    newDrawing();
+    for (Diagram* view : {static_cast<Diagram*>(formView()), static_cast<Diagram*>(forceView())}) {
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+    }
+    // The force polygon window lies in the middle of the form view.
+    const QRectF frame = formView()->mapFromScene(forceWindow()->sceneBoundingRect()).boundingRect();
+    const QRectF viewport = formView()->viewport()->rect();
+    QVERIFY(qAbs(frame.center().x() - viewport.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - viewport.center().y()) <= 1);
+}
+
+QTEST_MAIN(TestViewsHoldStill)
+#include "tst_viewsholdstill.moc"
