@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,6 +149,7 @@ private Q_SLOTS:
     void saveDialogGivesTheNameTheDocumentSuffix();
     void saveAsStartsInTheFolderSavedInto();
     void openKeepsAModifiedEmptyDocument();
+    void openedFileIsListedInItsOwnOrder();
     void aboutNamesTheProgram();
     void startFolderFollowsTheLastFileChosen();
     // Last: it closes the application.
@@ -895,6 +898,111 @@ void TestFiles::openKeepsAModifiedEmptyDocument()
     QCOMPARE(emptied->getUndoStack().count(), 1);
     QCOMPARE(emptied->getUndoStack().text(0), QStringLiteral("Delete"));
     QVERIFY(!emptied->isClean());
+    QFile::remove(fileName);
+}
+
+// "Items" lists the objects of an opened file in the order the file gives
+// them, whatever their ids: the same file shows the same list every time.
+void TestFiles::openedFileIsListedInItsOwnOrder()
+{
+    resetDocuments();
+    const QString fileName = path(QStringLiteral("in order.kvd"));
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE Kavoline>
+<Kavoline version="1.0">
+    <ModelData>
+        <id>40</id>
+    </ModelData>
+    <point>
+        <id>7</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <pos type="pointF">10,20</pos>
+        <construction type="Kavoline::PointConstruction*">0</construction>
+    </point>
+    <grid>
+        <id>3</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <offset type="pointF">0,0</offset>
+        <spacing type="double">50</spacing>
+        <visible type="bool">true</visible>
+        <snaps type="bool">true</snaps>
+    </grid>
+    <point>
+        <id>12</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <pos type="pointF">110,20</pos>
+        <construction type="Kavoline::PointConstruction*">0</construction>
+    </point>
+    <label>
+        <id>1</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <subject type="Kavoline::Element*">7</subject>
+        <text type="string">A</text>
+        <attachmentParameter type="double">0</attachmentParameter>
+        <attachmentDistance type="double">12</attachmentDistance>
+    </label>
+    <member>
+        <id>5</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <start type="Kavoline::Point*">7</start>
+        <end type="Kavoline::Point*">12</end>
+        <lowerBound type="Kavoline::Point*">7</lowerBound>
+        <upperBound type="Kavoline::Point*">12</upperBound>
+    </member>
+    <point>
+        <id>30</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <pos type="pointF">60,-60</pos>
+        <construction type="Kavoline::PointConstruction*">0</construction>
+    </point>
+    <load>
+        <id>22</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <point type="Kavoline::Point*">30</point>
+        <vector type="pointF">0,40</vector>
+    </load>
+    <measure>
+        <id>15</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <subject type="Kavoline::LinearElement*">5</subject>
+    </measure>
+    <forcePolygon>
+        <id>2</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <pos type="pointF">500,50</pos>
+        <size type="sizeF">300,400</size>
+        <visible type="bool">true</visible>
+    </forcePolygon>
+    <scale>
+        <id>9</id>
+        <sceneType type="Kavoline::SceneType::Enum">Form</sceneType>
+        <pos type="pointF">0,100</pos>
+        <visible type="bool">true</visible>
+    </scale>
+</Kavoline>
+)");
+    }
+
+    m_dialogs->openNames = {fileName};
+    m_application->open();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(current()->getTitle(), QStringLiteral("in order.kvd"));
+    const QAbstractItemModel* items = nullptr;
+    for (const QDockWidget* dock : window()->findChildren<QDockWidget*>()) {
+        if (dock->windowTitle() == QStringLiteral("Items"))
+            items = qobject_cast<const QTableView*>(dock->widget())->model();
+    }
+    QVERIFY(items);
+    QStringList rows;
+    for (int row = 0; row < items->rowCount(); ++row)
+        rows.append(QStringLiteral("%1 %2")
+                        .arg(items->index(row, 0).data().toString(), items->index(row, 1).data().toString())
+                        .trimmed());
+    QCOMPARE(rows, QStringList({"ModelData", "point (10,20)", "grid", "point (110,20)", "label", "member 100",
+                                "point (60,-60)", "load 40", "measure", "forcePolygon", "scale"}));
     QFile::remove(fileName);
 }
 

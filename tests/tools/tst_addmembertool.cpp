@@ -132,6 +132,7 @@ private Q_SLOTS:
     void viewStaysStillUnderWhatRunsToItsEdge_data();
     void viewStaysStillUnderWhatRunsToItsEdge();
     void memberPastTheVisibleAreaGrowsTheScene();
+    void middleButtonDragDrawsNothing();
 };
 
 void TestAddMemberTool::initTestCase()
@@ -459,6 +460,31 @@ void TestAddMemberTool::memberPastTheVisibleAreaGrowsTheScene()
     QVERIFY(bar->maximum() > bar->minimum());
     view.shown.view.horizontalScrollBar()->setValue(bar->maximum());
     QVERIFY(view.shown.view.mapToScene(view.shown.viewport()->rect()).boundingRect().contains(far->getPos()));
+}
+
+// Only the left button draws: a drag with the middle button leaves the
+// drawing and the steps as they were, with no step open, and the next left
+// drag draws as usual.
+void TestAddMemberTool::middleButtonDragDrawsNothing()
+{
+    MemberToolView view;
+    view.drawing.point(QPointF(100, 100));
+    view.document().clearUndoStack();
+    QVERIFY(view.shown.waitExposed());
+    const QMap<int, QString> before = drawingState(view.document());
+
+    view.hoverTo(QPointF(60, 60));
+    view.shown.press(QPointF(60, 60), Qt::MiddleButton);
+    view.shown.moveSlowly(QPointF(60, 60), QPointF(200, 80));
+    view.shown.release(QPointF(200, 80), Qt::MiddleButton);
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.document().getUndoStack().count(), 0);
+    QCOMPARE(drawingState(view.document()), before);
+    QVERIFY(!view.tool->getFollowUpTool());
+
+    view.draw(QPointF(60, 160), QPointF(200, 160));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
+    QCOMPARE(view.countOf("member"), 1);
 }
 
 QTEST_MAIN(TestAddMemberTool)

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void mergeKeepsWhatReferredToTheMergedPoint();
     void mergeKeepsAPointThatStillJoinsTheKeptOne();
     void mergeNeverBuildsTheKeptPointFromItself();
+    void mergeLeavesTheParallelThatPlacesTheKeptPoint();
     void keyboardMenuActsInTheDocumentOfItsView_data();
     void keyboardMenuActsInTheDocumentOfItsView();
     void menuKeyOpensTheMenuOfWhatTheMouseRestsOn_data();
@@ -330,6 +331,38 @@ void TestContextMenuTool::mergeNeverBuildsTheKeptPointFromItself()
     QVERIFY(merged->isAttached());
     QVERIFY(drawing.document.getDependencyGraph().getAllDependencies(kept).contains(merged.get()));
     QVERIFY(!drawing.document.getDependencyGraph().getAllDependencies(kept).contains(other));
+}
+
+// The kept point lies on a parallel through the merged point. The parallel's
+// pivot and the member drawn through it stay on the merged point: on the
+// kept one they would place it by a line through itself.
+void TestContextMenuTool::mergeLeavesTheParallelThatPlacesTheKeptPoint()
+{
+    Drawing& drawing = m_view->drawing;
+    const PointPtr merged = drawing.point(QPointF(100, 100));
+    Member* other = drawing.member(merged.get(), drawing.point(QPointF(100, 0)).get()).get();
+    Member* parent = drawing.member(QPointF(0, 200), QPointF(80, 240)).get();
+    Point* direction = drawing.parallel(parent, merged.get()).get();
+    auto* construction = static_cast<ParallelPointConstruction*>(direction->getConstruction());
+    Member* parallel = drawing.member(merged.get(), direction).get();
+    Point* kept = drawing.onLine(parallel, 0.0).get();
+    QCOMPARE(kept->getPos(), QPointF(100, 100));
+    Document& document = drawing.document;
+    const QByteArray before = fileOf(document);
+
+    QVERIFY(chooseFromContextMenu(&m_view->diagram.view, QPointF(100, 100), "Merge points").shown);
+    QCOMPARE(lastStep(document), QString("Merge points"));
+    QCOMPARE(construction->getPivot(), merged.get());
+    QCOMPARE(parallel->getStart(), merged.get());
+    QCOMPARE(other->getStart(), kept);
+    QVERIFY(merged->isAttached());
+    const DependencyGraph& graph = document.getDependencyGraph();
+    QVERIFY(!graph.getAllDependencies(kept).contains(kept));
+    QVERIFY(graph.getAllDependencies(kept).contains(merged.get()));
+    QCOMPARE(kept->getPos(), QPointF(100, 100));
+
+    document.undo();
+    QCOMPARE(fileOf(document), before);
 }
 
 void TestContextMenuTool::keyboardMenuActsInTheDocumentOfItsView_data()

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void deleteToolHighlightsOneGlyphAtATime();
     void endingTheDeleteToolTakesTheHighlightAway();
     void undoWhileTheDeleteToolHovers();
+    void highlightBeyondTheViewGrowsTheScene_data();
+    void highlightBeyondTheViewGrowsTheScene();
 
 private:
     std::shared_ptr<DeleteTool> choose()
@@ -248,6 +250,48 @@ void TestDeleteTool::undoWhileTheDeleteToolHovers()
     m_view->click(kOnMember);
     QVERIFY(!m_member->isAttached());
     QCOMPARE(stepTexts(document).last(), QStringLiteral("Remove member"));
+}
+
+void TestDeleteTool::highlightBeyondTheViewGrowsTheScene_data()
+{
+    QTest::addColumn<QString>("glyph");
+    QTest::newRow("member running out of the view") << "member";
+    QTest::newRow("point at the edge of the view") << "point";
+}
+
+// The highlight under the mouse is drawn larger than the glyph; where it
+// reaches past what the view shows, the scene makes room for all of it.
+void TestDeleteTool::highlightBeyondTheViewGrowsTheScene()
+{
+    QFETCH(QString, glyph);
+    QVERIFY(m_view->show());
+    Scene* scene = m_view->scene();
+    const QRectF visible = scene->getVisibleRect();
+    Element* element = nullptr;
+    QPointF hoverAt;
+    if (glyph == QLatin1String("member")) {
+        // Its far end lies beyond the view and beyond the scene rectangle the view was given.
+        element = m_drawing->member(QPointF(120, 40), QPointF(2620, 1290)).get();
+        hoverAt = QPointF(180, 70);
+    } else {
+        hoverAt = QPointF(visible.right() - 3, 60);
+        element = m_drawing->point(hoverAt).get();
+    }
+    Glyph* shown = scene->getGlyph(element);
+    const QRectF plain = shown->sceneBoundingRect();
+    const QRectF before = scene->sceneRect();
+    choose();
+
+    m_view->move(hoverAt);
+    QCOMPARE(highlighted(scene), ids({element}));
+    const QRectF outline = shown->sceneBoundingRect();
+    QVERIFY(outline.right() > plain.right() && !visible.contains(outline) && !before.contains(outline));
+    // Nothing of the outline lies outside the scene rectangle.
+    QCOMPARE(scene->sceneRect() | outline, scene->sceneRect());
+    // The view takes the room up at its next event.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(&m_view->view, &layout);
+    QCOMPARE(m_view->view.sceneRect() | outline, m_view->view.sceneRect());
 }
 
 QTEST_MAIN(TestDeleteTool)

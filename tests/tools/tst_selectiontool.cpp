@@ -54,6 +54,8 @@ private Q_SLOTS:
     void dragWhoseStepIsTakenEnds();
     void nextDragSnapsToWhereAPointIsNow_data();
     void nextDragSnapsToWhereAPointIsNow();
+    void selectedRayMakesRoomForItsOwnStretch_data();
+    void selectedRayMakesRoomForItsOwnStretch();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -478,6 +480,50 @@ void TestSelectionTool::nextDragSnapsToWhereAPointIsNow()
     // Where r was, nothing holds it.
     dragQ(was + QPointF(3, 2));
     QCOMPARE(m_q->getPos(), was + QPointF(3, 2));
+}
+
+void TestSelectionTool::selectedRayMakesRoomForItsOwnStretch_data()
+{
+    QTest::addColumn<bool>("boundAtStart");
+    QTest::newRow("bound at its start") << true;
+    QTest::newRow("bound at its end") << false;
+}
+
+// A ray is drawn only as far as the edge of the view, but the stretch from
+// its bound to its other point, far outside the view, is its own: selected,
+// it is drawn there with the wider selected outline once scrolled to, and
+// the scene makes room for that outline at once.
+void TestSelectionTool::selectedRayMakesRoomForItsOwnStretch()
+{
+    QFETCH(bool, boundAtStart);
+    QVERIFY(m_view->show());
+    // The bound lies in view; the other point beyond the view and beyond
+    // the scene rectangle the view was given.
+    const QPointF bound(120, 40);
+    const QPointF far(2620, 1290);
+    const QPointF onTheRay(180, 70);
+    Drawing& drawing = *m_drawing;
+    const MemberPtr ray = boundAtStart ? drawing.member(bound, far) : drawing.member(far, bound);
+    drawing.step("Bounds", [&] {
+        if (boundAtStart)
+            ray->clearUpperBound();
+        else
+            ray->clearLowerBound();
+    });
+    Scene* scene = m_view->scene();
+    QVERIFY(!scene->getVisibleRect().contains(far));
+    // Selected, a member reaches 10 units to every side of its stretch.
+    const QRectF outline = QRectF(bound, far).normalized().adjusted(-10, -10, 10, 10);
+    QVERIFY(!scene->sceneRect().contains(outline));
+
+    m_view->click(onTheRay);
+    QCOMPARE(selected(scene), ids({ray.get()}));
+    // Nothing of the outline lies outside the scene rectangle.
+    QCOMPARE(scene->sceneRect() | outline, scene->sceneRect());
+    // The view takes the room up at its next event: the user can scroll there.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(&m_view->view, &layout);
+    QCOMPARE(m_view->view.sceneRect() | outline, m_view->view.sceneRect());
 }
 
 QTEST_MAIN(TestSelectionTool)
