@@ -534,7 +534,7 @@ private:
     QString rightClick()
     {
         ContextMenuChoice menu;
-        QString chosen;
+        QString chosen = QStringLiteral("Escape");
         MenuChooser chooser(menu, [this, &chosen](const QStringList& entries) {
             const int index = chance(0.15) ? -1 : uniform(0, int(entries.size()) - 1);
             chosen = index < 0 ? QStringLiteral("Escape") : entries.at(index);
