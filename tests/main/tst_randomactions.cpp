@@ -19,7 +19,8 @@
 // KAVOLINE_RANDOM_SEED set the length and the seed (scripts/random-actions
 // runs a long one); KAVOLINE_RANDOM_VERBOSE=1 prints every action. A failing
 // run names its seed, the action's number and what it was, also when it
-// dies of a signal or a sanitizer's report.
+// dies of a signal or a sanitizer's report, or stops moving: an action that
+// goes on past its limit ends the run.
 #include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
 #include "common/FakeDialogs.h"
@@ -47,6 +48,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QMainWindow>
 #include <QTabBar>
@@ -56,11 +58,15 @@
 #include <QUndoView>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include <unistd.h>
 
@@ -77,6 +83,8 @@ namespace {
 // so that a handler of a fatal signal or a sanitizer's report can print it.
 char g_whereNote[1024];
 volatile std::sig_atomic_t g_noted = 0;
+// The watchdog's thread reads the note too; a signal's handler cannot wait for it.
+std::mutex g_whereNoteMutex;
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction g_previousHandlers[sizeof(kFatalSignals) / sizeof(int)];
 
@@ -127,9 +135,105 @@ void setWhereNote(const QString& note)
 {
     const QByteArray bytes = (QStringLiteral("\n*** random actions: ") + note + QLatin1Char('\n')).toLocal8Bit();
     const size_t length = std::min(size_t(bytes.size()), sizeof(g_whereNote) - 1);
+    const std::lock_guard lock(g_whereNoteMutex);
     std::memcpy(g_whereNote, bytes.constData(), length);
     g_whereNote[length] = '\0';
 }
+
+// How long one action, its events, paint and check together, may take: far
+// more than the slowest take (well under a second under the sanitizers), so
+// that a busy machine never ends a run that moves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kActionLimit(15);
+#else
+constexpr std::chrono::seconds kActionLimit(5);
+#endif
+
+// A run stopped in a debugger is not stuck.
+bool isBeingDebugged()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed() != "0";
+    }
+    return false;
+}
+
+// Ends the run when an action goes on past its limit, in a menu's loop that
+// nobody answers or a loop without end, with the where-note and an abort,
+// as a crash does: nothing else would end it before the limit of the whole
+// run, with the process idle and the action unnamed.
+class ActionWatchdog
+{
+public:
+    ActionWatchdog()
+        : m_thread([this] { watch(); })
+    {
+    }
+
+    ~ActionWatchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_one();
+        m_thread.join();
+    }
+
+    // The limit runs from now.
+    void arm() { setDeadline(Clock::now() + kActionLimit); }
+    void disarm() { setDeadline(std::nullopt); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void setDeadline(std::optional<Clock::time_point> deadline)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_deadline = deadline;
+        }
+        m_changed.notify_one();
+    }
+
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (m_deadline && Clock::now() >= *m_deadline) {
+                if (!isBeingDebugged())
+                    endRun();
+                m_deadline.reset();
+            }
+            if (m_deadline)
+                m_changed.wait_until(lock, *m_deadline);
+            else
+                m_changed.wait(lock);
+        }
+    }
+
+    [[noreturn]] static void endRun()
+    {
+        const std::lock_guard lock(g_whereNoteMutex);
+        writeWhereNote();
+        const QByteArray why = QByteArrayLiteral("*** random actions: the action went on for more than ")
+                               + QByteArray::number(qlonglong(kActionLimit.count()))
+                               + QByteArrayLiteral(" s; the run ends\n");
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, why.constData(), size_t(why.size()));
+        std::abort();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<Clock::time_point> m_deadline;
+    bool m_stopping = false;
+    // Last: it starts on what the others hold.
+    std::thread m_thread;
+};
 
 QByteArray savedText(Document* document)
 {
@@ -534,7 +638,7 @@ private:
     QString rightClick()
     {
         ContextMenuChoice menu;
-        QString chosen;
+        QString chosen = QStringLiteral("Escape");
         MenuChooser chooser(menu, [this, &chosen](const QStringList& entries) {
             const int index = chance(0.15) ? -1 : uniform(0, int(entries.size()) - 1);
             chosen = index < 0 ? QStringLiteral("Escape") : entries.at(index);
@@ -857,6 +961,8 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
 
     installWhereNote();
     const auto uninstall = qScopeGuard([] { uninstallWhereNote(); });
+    // Armed for each action and each step undone or redone.
+    ActionWatchdog watchdog;
     QElapsedTimer timer;
     timer.start();
     // Lives to the end of the check that shows it.
@@ -865,7 +971,9 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
     };
 
     for (int step = 1; step <= actions; ++step) {
+        watchdog.arm();
         where = QStringLiteral("action %1").arg(step);
+        setWhereNote(QStringLiteral("seed %1, %2").arg(seed).arg(where));
         const QString done = user.act();
         where = QStringLiteral("action %1 (%2)").arg(step).arg(done);
         setWhereNote(QStringLiteral("seed %1, %2, painting").arg(seed).arg(where));
@@ -875,9 +983,12 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
         recordNewDocuments();
         const QString faults = check();
         QVERIFY2(faults.isEmpty(), fail(faults).constData());
+        watchdog.disarm();
     }
+    watchdog.arm();
     user.letGo();
     paint();
+    watchdog.disarm();
     const qint64 elapsed = timer.elapsed();
     qInfo("%d actions in %lld ms: %.1f ms per action", actions, elapsed, double(elapsed) / std::max(actions, 1));
     for (Document* document : m_application->getDocuments()) {
@@ -896,6 +1007,7 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
     for (Document* document : m_application->getDocuments()) {
         where = QStringLiteral("after the actions, %1").arg(document->getTitle());
         setWhereNote(QStringLiteral("seed %1, %2").arg(seed).arg(where));
+        watchdog.arm();
         user.clickTab(window->indexOf(document));
         user.clickButton("Tools", "Arrow tool");
         // Undo takes pending work back alone.
@@ -903,27 +1015,34 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
             user.clickButton("Edit", "Undo");
         paint();
         QVERIFY2(!document->isCommandOpen(), fail(QStringLiteral("a step stays open")).constData());
+        watchdog.disarm();
         QUndoStack& stack = document->getUndoStack();
         const int steps = stack.index();
         const QByteArray last = savedText(document);
         while (stack.index() > 0) {
             const int before = stack.index();
+            watchdog.arm();
+            setWhereNote(QStringLiteral("seed %1, %2, undoing step %3").arg(seed).arg(where).arg(before));
             user.clickButton("Edit", "Undo");
             paint();
             QVERIFY2(stack.index() == before - 1, fail(QStringLiteral("Undo left the history at %1").arg(stack.index())).constData());
             const QString faults = check();
             QVERIFY2(faults.isEmpty(), fail(QStringLiteral("undoing step %1: ").arg(before) + faults).constData());
+            watchdog.disarm();
         }
         const Record& record = m_records.value(document);
         QVERIFY2(savedText(document) == record.initialText,
                  fail(QStringLiteral("all undone: ") + firstDifference(savedText(document), record.initialText)).constData());
         while (stack.index() < steps) {
             const int before = stack.index();
+            watchdog.arm();
+            setWhereNote(QStringLiteral("seed %1, %2, redoing step %3").arg(seed).arg(where).arg(before + 1));
             user.clickButton("Edit", "Redo");
             paint();
             QVERIFY2(stack.index() == before + 1, fail(QStringLiteral("Redo left the history at %1").arg(stack.index())).constData());
             const QString faults = check();
             QVERIFY2(faults.isEmpty(), fail(QStringLiteral("redoing step %1: ").arg(before + 1) + faults).constData());
+            watchdog.disarm();
         }
         QVERIFY2(savedText(document) == last, fail(QStringLiteral("all redone: ") + firstDifference(savedText(document), last)).constData());
     }

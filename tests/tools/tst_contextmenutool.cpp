@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QCursor>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void keyboardMenuActsInTheDocumentOfItsView();
     void menuKeyOpensTheMenuOfWhatTheMouseRestsOn_data();
     void menuKeyOpensTheMenuOfWhatTheMouseRestsOn();
+    void chooserAnswersWhateverTheMenuHolds_data();
+    void chooserAnswersWhateverTheMenuHolds();
     // Adds an entry to the style database: last.
     void entryWithoutBehaviourReportsIt();
 
@@ -451,6 +454,76 @@ void TestContextMenuTool::menuKeyOpensTheMenuOfWhatTheMouseRestsOn()
     QVERIFY(menu.accepted);
     QCOMPARE(menu.entries, entries);
     QCOMPARE(menu.shownAt, shownAt);
+}
+
+void TestContextMenuTool::chooserAnswersWhateverTheMenuHolds_data()
+{
+    // The menu's entries: "-" a separator, "!" before the text a disabled
+    // entry, "~" a hidden one, ">" a submenu (with one entry of its own).
+    QTest::addColumn<QStringList>("menu");
+    // What the chooser draws among the entries it is offered, as a random
+    // user does.
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("triggered");
+
+    QTest::newRow("separators") << QStringList{"Scroll here", "-", "Top", "Bottom", "-", "Page up"} << 1
+                                << QStringList{"Scroll here", "Top", "Bottom", "Page up"} << "Top";
+    QTest::newRow("disabled entry") << QStringList{"Cut", "!Copy", "Paste"} << 1 << QStringList{"Cut", "Paste"}
+                                    << "Paste";
+    QTest::newRow("hidden entry") << QStringList{"Cut", "~Copy", "Paste"} << 1 << QStringList{"Cut", "Paste"}
+                                  << "Paste";
+    QTest::newRow("nothing to choose") << QStringList{"-", "!Copy", "~Paste"} << 0 << QStringList() << QString();
+    // The entry opens a submenu and leaves both open: they are closed.
+    QTest::newRow("submenu") << QStringList{">More", "Cut"} << 0 << QStringList{"More", "Cut"} << QString();
+}
+
+// Whatever a menu holds and whatever is drawn, the chooser picks an entry a
+// user can pick or closes the menu, and the request returns.
+void TestContextMenuTool::chooserAnswersWhateverTheMenuHolds()
+{
+    QFETCH(QStringList, menu);
+    QFETCH(int, drawn);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, triggered);
+
+    QMenu popup;
+    for (const QString& entry : menu) {
+        if (entry == QLatin1String("-")) {
+            popup.addSeparator();
+        } else if (entry.startsWith(QLatin1Char('>'))) {
+            QMenu* submenu = popup.addMenu(entry.mid(1));
+            submenu->addAction(QStringLiteral("Inside"));
+        } else {
+            const bool disabled = entry.startsWith(QLatin1Char('!'));
+            const bool hidden = entry.startsWith(QLatin1Char('~'));
+            QAction* action = popup.addAction(disabled || hidden ? entry.mid(1) : entry);
+            action->setEnabled(!disabled);
+            action->setVisible(!hidden);
+        }
+    }
+    ContextMenuChoice choice;
+    MenuChooser chooser(choice, [drawn](const QStringList&) { return drawn; });
+    // A menu the chooser leaves open is closed here, so that the test fails
+    // instead of waiting for ever.
+    bool leftOpen = false;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [&leftOpen] {
+        leftOpen = true;
+        while (QWidget* open = QApplication::activePopupWidget())
+            open->close();
+    });
+    giveUp.start(5000);
+    chooser.arm();
+    const QAction* chosen = popup.exec(m_view->diagram.viewport()->mapToGlobal(QPoint(20, 20)));
+    giveUp.stop();
+
+    QVERIFY2(!leftOpen, "the chooser left the menu open");
+    QVERIFY(choice.shown);
+    QCOMPARE(choice.entries, offered);
+    QCOMPARE(chosen ? chosen->text() : QString(), triggered);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void TestContextMenuTool::entryWithoutBehaviourReportsIt()
