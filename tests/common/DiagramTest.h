@@ -60,4 +60,14 @@ inline void hoverAt(QGraphicsView* view, QPoint pixel)
     QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
+// Scrolls the view so that the scene point shows in its middle, as the user
+// does with the scroll bars. A view stays where it is as its drawing grows;
+// it takes up the room the scene grew by at its next event, sent here first.
+inline void scrollTo(QGraphicsView* view, QPointF scenePos)
+{
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(view, &layout);
+    view->centerOn(scenePos);
+}
+
 } // namespace KavolineTest

@@ -186,6 +186,7 @@ void TestAddLabelTool::hoverShowsWhatAPressWouldLabel()
 {
     const QList<Point*> corners = triangle();
     Member* outside = m_drawing->member(QPointF(250, 0), QPointF(250, 200)).get();
+    scrollTo(&m_diagram->view, QPointF(125, 100));
     QVERIFY(chooseTool());
     FormScene* scene = m_diagram->scene();
 
@@ -287,6 +288,7 @@ void TestAddLabelTool::nothingDanglesWhenTheForceDiagramGoes()
     ForceScene* forceScene = force->getForceScene();
     auto* glyph = dynamic_cast<LabelGlyph*>(forceScene->getGlyph(label.get()));
     QVERIFY(glyph);
+    scrollTo(force.get(), QPointF(75, 100));
 
     // Edit the label, move off it: it keeps the mouse.
     const QPointF onText = glyph->getTextItem()->sceneBoundingRect().center();
