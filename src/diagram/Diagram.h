@@ -28,6 +28,10 @@ public:
 
     Scene* getScene() const;
 
+    // Whether it has been painted: from then on the user has seen what it
+    // shows, and only the user's scrolling moves it.
+    bool hasBeenShown() const { return m_holdsStill; }
+
     // Whether a mouse button went down in a diagram view and has not come up
     // yet: while it is held, a drag may own the document's open step.
     static bool isMouseButtonHeld();

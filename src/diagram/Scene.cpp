@@ -1,6 +1,7 @@
 #include "diagram/Scene.h"
 
 #include "diagram/Decoration.h"
+#include "diagram/Diagram.h"
 #include "diagram/SelectionChangeBatch.h"
 #include "diagram/SnapIndex.h"
 #include "diagram/ToolCatalog.h"
@@ -354,8 +355,13 @@ void Scene::cover(const QRectF& box)
 QRectF Scene::getVisibleRect() const
 {
     QRectF visible;
-    for (QGraphicsView* view : views())
+    for (QGraphicsView* view : views()) {
+        // A diagram view shows its scene from its first paint on: before,
+        // a layout may pass it through sizes it never shows.
+        if (const auto* diagram = qobject_cast<const Diagram*>(view); diagram && !diagram->hasBeenShown())
+            continue;
         visible |= view->mapToScene(view->viewport()->rect()).boundingRect();
+    }
     return visible;
 }
 

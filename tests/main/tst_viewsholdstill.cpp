@@ -12,12 +12,15 @@
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "tools/ToolSetup.h"
+#include "io/XMLWriter.h"
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 #include "util/Geometry.h"
 
+#include <QFile>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Kavoline;
@@ -60,6 +63,24 @@ struct Shown
     QPointF centre;
 };
 
+// A member between two new points of a diagram, added in the open step.
+MemberPtr addMember(Document* document, SceneType::Enum type, QPointF start, QPointF end)
+{
+    const auto point = [&](QPointF pos) {
+        PointPtr made = document->getFactory().create<Point>();
+        made->setSceneType(type);
+        made->setPos(pos);
+        made->addToDocument();
+        return made;
+    };
+    MemberPtr member = document->getFactory().create<Member>();
+    member->setSceneType(type);
+    member->setStart(point(start).get());
+    member->setEnd(point(end).get());
+    member->addToDocument();
+    return member;
+}
+
 } // namespace
 
 // Once a view shows its diagram, only the user's scrolling moves what it
@@ -82,7 +103,8 @@ private Q_SLOTS:
     void resizeAndBack();
     void memberAddedBeyondTheView_data();
     void memberAddedBeyondTheView();
-    void newDrawingStartsCentredWithoutScrollBars();
+    void drawingShowsWithoutScrollBars_data();
+    void drawingShowsWithoutScrollBars();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -316,20 +338,8 @@ void TestViewsHoldStill::memberAddedBeyondTheView()
     const QPointF far = shown.bottomRight() + QPointF(700, 500);
 
     Document* document = current();
-    const SceneType::Enum type = force ? SceneType::Force : SceneType::Form;
     document->beginCommand(QStringLiteral("Add member"));
-    const auto point = [&](QPointF pos) {
-        PointPtr made = document->getFactory().create<Point>();
-        made->setSceneType(type);
-        made->setPos(pos);
-        made->addToDocument();
-        return made;
-    };
-    MemberPtr member = document->getFactory().create<Member>();
-    member->setSceneType(type);
-    member->setStart(point(far - QPointF(100, 100)).get());
-    member->setEnd(point(far).get());
-    member->addToDocument();
+    MemberPtr member = addMember(document, force ? SceneType::Force : SceneType::Form, far - QPointF(100, 100), far);
     document->endCommand();
     rest();
     hoverAt(view, view->viewport()->rect().center());
@@ -350,19 +360,56 @@ void TestViewsHoldStill::memberAddedBeyondTheView()
     QVERIFY2(moved.isEmpty(), qPrintable(moved));
 }
 
-// A new drawing smaller than its view is shown centred, with nothing to scroll.
-void TestViewsHoldStill::newDrawingStartsCentredWithoutScrollBars()
+void TestViewsHoldStill::drawingShowsWithoutScrollBars_data()
 {
-    newDrawing();
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("new drawing") << false;
+    QTest::newRow("opened drawing with endless lines") << true;
+}
+
+// A drawing smaller than its views shows with nothing to scroll, a new one
+// centred. Lines without end run to the edges of what the views show, at
+// the size they are shown at.
+void TestViewsHoldStill::drawingShowsWithoutScrollBars()
+{
+    QFETCH(bool, opened);
+    QTemporaryDir folder;
+    if (opened) {
+        Document* document = current();
+        document->beginCommand(QStringLiteral("Add member"));
+        // Each through the middle of its diagram.
+        const MemberPtr lines[] = {
+            addMember(document, SceneType::Form, QPointF(640, 240), QPointF(660, 270)),
+            addMember(document, SceneType::Force, QPointF(-20, -20), QPointF(0, 10)),
+        };
+        for (const MemberPtr& line : lines) {
+            line->clearLowerBound();
+            line->clearUpperBound();
+        }
+        document->endCommand();
+        const QString fileName = folder.filePath(QStringLiteral("lines.kvd"));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        XMLWriter().write(&file, document);
+        file.close();
+        QVERIFY(m_application->openFile(fileName));
+        QCOMPARE(current()->getObjectsOfType<Member>().size(), 2);
+        rest();
+    } else {
+        newDrawing();
+    }
+
     for (Diagram* view : {static_cast<Diagram*>(formView()), static_cast<Diagram*>(forceView())}) {
         QVERIFY(!view->horizontalScrollBar()->isVisible());
         QVERIFY(!view->verticalScrollBar()->isVisible());
     }
-    // The force polygon window lies in the middle of the form view.
-    const QRectF frame = formView()->mapFromScene(forceWindow()->sceneBoundingRect()).boundingRect();
-    const QRectF viewport = formView()->viewport()->rect();
-    QVERIFY(qAbs(frame.center().x() - viewport.center().x()) <= 1);
-    QVERIFY(qAbs(frame.center().y() - viewport.center().y()) <= 1);
+    if (!opened) {
+        // The force polygon window lies in the middle of the form view.
+        const QRectF frame = formView()->mapFromScene(forceWindow()->sceneBoundingRect()).boundingRect();
+        const QRectF viewport = formView()->viewport()->rect();
+        QVERIFY(qAbs(frame.center().x() - viewport.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - viewport.center().y()) <= 1);
+    }
 }
 
 QTEST_MAIN(TestViewsHoldStill)
