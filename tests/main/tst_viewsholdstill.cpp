@@ -32,6 +32,7 @@ namespace {
 // viewport's top-left and its centre.
 struct Shown
 {
+    Shown() = default;
     explicit Shown(const QGraphicsView* view)
         : centrePixel(view->viewport()->rect().center())
         , topLeft(view->mapToScene(QPoint(0, 0)))
@@ -83,6 +84,13 @@ MemberPtr addMember(Document* document, SceneType::Enum type, QPointF start, QPo
 
 } // namespace
 
+// Fails the test where either view shows something else than when noteShown() ran.
+#define VERIFY_HELD()                                                                                                  \
+    do {                                                                                                               \
+        const QString moved = movedSinceNoted();                                                                       \
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));                                                                  \
+    } while (false)
+
 // Once a view shows its diagram, only the user's scrolling moves what it
 // shows: a scene rectangle that grows as something is dragged or added past
 // the edge, a window made larger and smaller again, and the scroll bars that
@@ -118,10 +126,14 @@ private:
     // The pause of a user between two actions: what is queued runs, the
     // window paints, the mouse rests.
     void rest();
-    // Both views hold what they showed; empty when they do.
-    QString movedSince(const Shown& form, const Shown& force) const;
+    // What both views show now, for VERIFY_HELD().
+    void noteShown();
+    // How the views moved since noteShown(); empty when they held still.
+    QString movedSinceNoted() const;
 
     std::unique_ptr<Application> m_application;
+    Shown m_formShown;
+    Shown m_forceShown;
 };
 
 void TestViewsHoldStill::initTestCase()
@@ -185,10 +197,16 @@ void TestViewsHoldStill::rest()
     QCoreApplication::processEvents();
 }
 
-QString TestViewsHoldStill::movedSince(const Shown& form, const Shown& force) const
+void TestViewsHoldStill::noteShown()
+{
+    m_formShown = Shown(formView());
+    m_forceShown = Shown(forceView());
+}
+
+QString TestViewsHoldStill::movedSinceNoted() const
 {
     QStringList moved;
-    moved << form.movedIn(formView(), "form") << force.movedIn(forceView(), "force");
+    moved << m_formShown.movedIn(formView(), "form") << m_forceShown.movedIn(forceView(), "force");
     moved.removeAll(QString());
     return moved.join(QLatin1Char('\n'));
 }
@@ -222,7 +240,7 @@ void TestViewsHoldStill::dragPastTheEdge()
     QCOMPARE(current()->getObjectsOfType<Member>().size(), 1);
     QVERIFY(!view->verticalScrollBar()->isVisible());
 
-    const Shown formBefore(formView()), forceBefore(forceView());
+    noteShown();
     QPoint mouse = (start + end) / 2;
     hoverAt(view, mouse);
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, mouse);
@@ -235,8 +253,7 @@ void TestViewsHoldStill::dragPastTheEdge()
     hoverAt(view, mouse + QPoint(0, 1));
     rest();
     QVERIFY(view->verticalScrollBar()->isVisible());
-    QString moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 
     // The member lies where it was dropped, under the resting mouse.
     const Member* member = current()->getObjectsOfType<Member>().first();
@@ -248,8 +265,7 @@ void TestViewsHoldStill::dragPastTheEdge()
     rest();
     QCOMPARE(view->mapFromScene(member->getEndPos()), end);
     QCOMPARE(view->mapFromScene(member->getStartPos()), start);
-    moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 
     // Another tab and back again.
     auto* tabs = static_cast<QTabWidget*>(window()->centralWidget());
@@ -258,8 +274,7 @@ void TestViewsHoldStill::dragPastTheEdge()
     rest();
     tabs->setCurrentIndex(tab);
     rest();
-    moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 }
 
 void TestViewsHoldStill::resizeAndBack_data()
@@ -279,7 +294,7 @@ void TestViewsHoldStill::resizeAndBack()
 {
     QFETCH(bool, forceWindow);
     QFETCH(QSize, by);
-    const Shown formBefore(formView()), forceBefore(forceView());
+    noteShown();
 
     const auto resize = [&](QSize change) {
         if (forceWindow) {
@@ -299,23 +314,19 @@ void TestViewsHoldStill::resizeAndBack()
     resize(by);
     if (forceWindow)
         QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize + QSizeF(by));
-    QString moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
     resize(QSize(-by.width(), -by.height()));
-    moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
     hoverAt(formView(), formView()->viewport()->rect().center());
     rest();
-    moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 
     if (forceWindow) {
         // Both resizes undone, one at a time.
         for (int i = 0; i < 2; ++i) {
             QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
             rest();
-            moved = movedSince(formBefore, forceBefore);
-            QVERIFY2(moved.isEmpty(), qPrintable(moved));
+            VERIFY_HELD();
         }
         QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize);
     }
@@ -333,7 +344,7 @@ void TestViewsHoldStill::memberAddedBeyondTheView()
 {
     QFETCH(bool, force);
     Diagram* view = viewOf(force);
-    const Shown formBefore(formView()), forceBefore(forceView());
+    noteShown();
     const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
     const QPointF far = shown.bottomRight() + QPointF(700, 500);
 
@@ -348,16 +359,14 @@ void TestViewsHoldStill::memberAddedBeyondTheView()
     QVERIFY(view->sceneRect().contains(far));
     QVERIFY(view->horizontalScrollBar()->isVisible());
     QVERIFY(view->verticalScrollBar()->isVisible());
-    QString moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 
     // Gone again by Undo: the rectangle and what is shown stay.
     QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
     rest();
     QVERIFY(!member->isAttached());
     QVERIFY(view->sceneRect().contains(far));
-    moved = movedSince(formBefore, forceBefore);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    VERIFY_HELD();
 }
 
 void TestViewsHoldStill::drawingShowsWithoutScrollBars_data()
