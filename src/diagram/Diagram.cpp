@@ -2,6 +2,7 @@
 
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "util/Assert.h"
 #include "util/ScopedAssignment.h"
 
 #include <QContextMenuEvent>
@@ -162,19 +163,27 @@ void Diagram::holdStillFromNowOn()
 
 void Diagram::holdStill(const std::function<void()>& change)
 {
-    if (!m_holdsStill || m_holding) {
+    if (m_holding) {
         change();
         return;
     }
     {
-        // Qt clamps the scroll bars into their new ranges on the way: what
-        // the view shows meanwhile is nobody's business.
+        // Qt clamps the scroll bars into their new ranges on the way, and
+        // places the scene anew until the view is first painted: what the
+        // view shows meanwhile is nobody's business. Nor may the scene get
+        // the last mouse event again for it, as Qt sends it after every
+        // scroll: a change may come while a tool is at work on the event.
         const ScopedAssignment holding(m_holding, true);
+        const bool interactive = isInteractive();
+        setInteractive(false);
         const QPointF topLeft = mapToScene(QPoint(0, 0));
         change();
-        const QPointF movedBy = viewportTransform().map(topLeft);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(movedBy.x()));
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(movedBy.y()));
+        if (m_holdsStill) {
+            const QPointF movedBy = viewportTransform().map(topLeft);
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(movedBy.x()));
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(movedBy.y()));
+        }
+        setInteractive(interactive);
     }
     checkVisibleArea();
 }
@@ -187,9 +196,33 @@ void Diagram::resizeEvent(QResizeEvent* event)
         // A larger viewport shows more to the right and below, rather than a
         // scene centred anew.
         if (m_holdsStill)
-            growSceneRect(QRectF(topLeft, getShownArea().size()));
+            makeRoomFrom(topLeft);
     });
     checkVisibleArea();
+}
+
+void Diagram::makeRoomFrom(const QPointF& topLeft)
+{
+    // A bar that the grown rectangle brings takes room again, so this
+    // settles in two rounds at most.
+    QSize room;
+    do {
+        room = getSettledViewportSize();
+        const QSizeF inScene = transform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(room))).size();
+        growSceneRect(QRectF(topLeft, inScene));
+    } while (getSettledViewportSize() != room);
+}
+
+QSize Diagram::getSettledViewportSize() const
+{
+    // As a scroll area lays itself out: the room without bars, less what
+    // each bar that has a range to scroll takes.
+    QSize room = maximumViewportSize();
+    if (horizontalScrollBar()->minimum() < horizontalScrollBar()->maximum())
+        room.rheight() -= horizontalScrollBar()->sizeHint().height();
+    if (verticalScrollBar()->minimum() < verticalScrollBar()->maximum())
+        room.rwidth() -= verticalScrollBar()->sizeHint().width();
+    return room;
 }
 
 void Diagram::scrollContentsBy(int dx, int dy)
@@ -197,8 +230,10 @@ void Diagram::scrollContentsBy(int dx, int dy)
     // In bounding-rectangle mode Qt leaves the rectangle still to repaint
     // where it was when the view scrolls, so that what moved would keep a
     // stale trail. The scene hands it to the viewport first, whose pending
-    // repaints move with what it scrolls.
-    if (QGraphicsScene* shown = scene())
+    // repaints move with what it scrolls. While the view holds still, it
+    // ends where it began, and the scene may be in the middle of a change.
+    QGraphicsScene* shown = scene();
+    if (shown && !m_holding)
         QCoreApplication::sendPostedEvents(shown, QEvent::MetaCall);
     QGraphicsView::scrollContentsBy(dx, dy);
     checkVisibleArea();
@@ -228,11 +263,20 @@ void Diagram::checkVisibleArea()
     shown->visibleAreaChanged();
 }
 
+void Diagram::showScene(Scene* shown)
+{
+    setScene(shown);
+    // The scene's rectangle grows with what is drawn and moved in it, also
+    // while the mouse goes to the viewport alone and the view itself sees
+    // no event: the room comes with the change.
+    KAVOLINE_ASSERT(connect(shown, &QGraphicsScene::sceneRectChanged, this, &Diagram::growSceneRect));
+}
+
 FormDiagram::FormDiagram(QWidget* parent, Document* document)
     : Diagram(parent)
 {
     auto* formScene = new FormScene(this, document);
-    setScene(formScene);
+    showScene(formScene);
     formScene->populate();
 }
 
@@ -247,7 +291,7 @@ ForceDiagram::ForceDiagram(QWidget* parent, FormScene* formScene, Document* docu
     : Diagram(parent)
     , m_scene(new ForceScene(this, formScene, document))
 {
-    setScene(m_scene);
+    showScene(m_scene);
     m_scene->populate();
     // Keeps the origin inside the scene, however little is drawn.
     m_scene->coverItem(m_scene->addRect(QRectF(-20, -20, 20, 20), QPen(QColor(0, 0, 0, 0)), Qt::NoBrush));

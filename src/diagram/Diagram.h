@@ -46,20 +46,32 @@ protected:
     // Cursor positions and hover reach the scene only while the viewport
     // tracks the mouse.
     void setUpViewport();
+    // Makes the scene the one shown, its rectangle followed as it grows.
+    void showScene(Scene* shown);
 
 private:
     void checkVisibleArea();
     QRectF getShownArea() const;
     void growSceneRect(const QRectF& area);
+    // Grows the rectangle to hold the viewport from the scene point at its
+    // top-left, at the size it has once its scroll bars are laid out.
+    void makeRoomFrom(const QPointF& topLeft);
+    // Qt shows or hides scroll bars after a resize, in a queued call, but
+    // sets their ranges at once for the room they will leave: the size the
+    // viewport will have then.
+    QSize getSettledViewportSize() const;
     void holdStillFromNowOn();
     // Runs a change that may give the view another scene rectangle or
-    // viewport, then scrolls the scene point that was at the viewport's
-    // top-left back there, as far as the scroll range allows.
+    // viewport, then, once the view has been painted, scrolls the scene
+    // point that was at the viewport's top-left back there, as far as the
+    // scroll range allows. The scrolling on the way is none of the scene's
+    // business.
     void holdStill(const std::function<void()>& change);
 
     QRectF m_shownArea;
     // Set at the first paint: before that, Qt places the scene.
     bool m_holdsStill = false;
+    // Within holdStill().
     bool m_holding = false;
 };
 

@@ -22,6 +22,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
+
+#include <functional>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -113,6 +116,10 @@ private Q_SLOTS:
     void memberAddedBeyondTheView();
     void drawingShowsWithoutScrollBars_data();
     void drawingShowsWithoutScrollBars();
+    void endOfRangeHoldsStillAsABarGoes_data();
+    void endOfRangeHoldsStillAsABarGoes();
+    void forceWindowDraggedPastTheEdgeBringsTheBar_data();
+    void forceWindowDraggedPastTheEdgeBringsTheBar();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -126,6 +133,23 @@ private:
     // The pause of a user between two actions: what is queued runs, the
     // window paints, the mouse rests.
     void rest();
+    // Makes the main window, or the force polygon window by its frame as a
+    // user drags it, larger or smaller by `change`.
+    void resizeWindow(bool forceWindow, QSize change);
+    // A drag with the left button over a view, from `from` by `by` in
+    // steps of 10 px, as a hand moves; `halfway` runs with the button held,
+    // halfway there.
+    static void drag(Diagram* view, QPoint from, QPoint by, const std::function<void()>& halfway = {});
+    // A member drawn with "Add member" from `start` to `end`, the arrow tool
+    // chosen again after it.
+    void drawMember(Diagram* view, QPoint start, QPoint end);
+    // A drag straight down from `from` until the mouse is `past` pixels
+    // beyond the bottom edge; where the mouse is then.
+    static QPoint dragPastTheBottom(Diagram* view, QPoint from, int past);
+    // Ctrl+Z as the user presses it, then a rest.
+    void undo();
+    // A new tab, as File > New makes it, and back to the tab shown now.
+    void toAnotherTabAndBack();
     // What both views show now, for VERIFY_HELD().
     void noteShown();
     // How the views moved since noteShown(); empty when they held still.
@@ -197,6 +221,74 @@ void TestViewsHoldStill::rest()
     QCoreApplication::processEvents();
 }
 
+void TestViewsHoldStill::resizeWindow(bool forceWindow, QSize change)
+{
+    if (!forceWindow) {
+        window()->resize(window()->size() + change);
+        rest();
+        return;
+    }
+    // By the lower right corner, or by the middle of the one edge that moves.
+    const QRectF frame = this->forceWindow()->sceneBoundingRect();
+    QPointF grab = frame.bottomRight() - QPointF(2, 2);
+    if (change.width() == 0)
+        grab.setX(frame.center().x());
+    if (change.height() == 0)
+        grab.setY(frame.center().y());
+    drag(formView(), formView()->mapFromScene(grab), QPoint(change.width(), change.height()));
+    rest();
+}
+
+void TestViewsHoldStill::drag(Diagram* view, QPoint from, QPoint by, const std::function<void()>& halfway)
+{
+    QWidget* viewport = view->viewport();
+    hoverAt(view, from);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = std::max(1, std::max(qAbs(by.x()), qAbs(by.y())) / 10);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(viewport, from + by * i / steps);
+        if (i == steps / 2 && halfway)
+            halfway();
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + by);
+}
+
+void TestViewsHoldStill::drawMember(Diagram* view, QPoint start, QPoint end)
+{
+    choose("Add member");
+    QWidget* viewport = view->viewport();
+    hoverAt(view, start);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(viewport, (start + end) / 2);
+    QTest::mouseMove(viewport, end);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
+    choose("Arrow tool");
+    rest();
+}
+
+QPoint TestViewsHoldStill::dragPastTheBottom(Diagram* view, QPoint from, int past)
+{
+    const int by = (view->viewport()->height() + past - from.y() + 9) / 10 * 10;
+    drag(view, from, QPoint(0, by));
+    return from + QPoint(0, by);
+}
+
+void TestViewsHoldStill::undo()
+{
+    QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    rest();
+}
+
+void TestViewsHoldStill::toAnotherTabAndBack()
+{
+    auto* tabs = static_cast<QTabWidget*>(window()->centralWidget());
+    const int tab = tabs->currentIndex();
+    m_application->newDocument();
+    rest();
+    tabs->setCurrentIndex(tab);
+    rest();
+}
+
 void TestViewsHoldStill::noteShown()
 {
     m_formShown = Shown(formView());
@@ -228,27 +320,13 @@ void TestViewsHoldStill::dragPastTheEdge()
     const QSize size = viewport->size();
     const auto pixel = [size](double x, double y) { return QPoint(int(size.width() * x), int(size.height() * y)); };
 
-    choose("Add member");
     const QPoint start = pixel(0.1, 0.75), end = pixel(0.25, 0.9);
-    hoverAt(view, start);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
-    QTest::mouseMove(viewport, (start + end) / 2);
-    QTest::mouseMove(viewport, end);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
-    choose("Arrow tool");
-    rest();
+    drawMember(view, start, end);
     QCOMPARE(current()->getObjectsOfType<Member>().size(), 1);
     QVERIFY(!view->verticalScrollBar()->isVisible());
 
     noteShown();
-    QPoint mouse = (start + end) / 2;
-    hoverAt(view, mouse);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, mouse);
-    while (mouse.y() < size.height() + 20) {
-        mouse += QPoint(0, 10);
-        QTest::mouseMove(viewport, mouse);
-    }
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, mouse);
+    const QPoint mouse = dragPastTheBottom(view, (start + end) / 2, 20);
     rest();
     hoverAt(view, mouse + QPoint(0, 1));
     rest();
@@ -261,19 +339,13 @@ void TestViewsHoldStill::dragPastTheEdge()
     QVERIFY(distanceToSegment(member->getStartPos(), member->getEndPos(), view->mapToScene(mouse)) < 1);
 
     // Undo takes the move back; what is shown stays.
-    QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    rest();
+    undo();
     QCOMPARE(view->mapFromScene(member->getEndPos()), end);
     QCOMPARE(view->mapFromScene(member->getStartPos()), start);
     VERIFY_HELD();
 
     // Another tab and back again.
-    auto* tabs = static_cast<QTabWidget*>(window()->centralWidget());
-    const int tab = tabs->currentIndex();
-    m_application->newDocument();
-    rest();
-    tabs->setCurrentIndex(tab);
-    rest();
+    toAnotherTabAndBack();
     VERIFY_HELD();
 }
 
@@ -296,26 +368,12 @@ void TestViewsHoldStill::resizeAndBack()
     QFETCH(QSize, by);
     noteShown();
 
-    const auto resize = [&](QSize change) {
-        if (forceWindow) {
-            const QPointF corner = this->forceWindow()->sceneBoundingRect().bottomRight() - QPointF(2, 2);
-            const QPoint at = formView()->mapFromScene(corner);
-            hoverAt(formView(), at);
-            QTest::mousePress(formView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseMove(formView()->viewport(), at + QPoint(change.width(), change.height()));
-            QTest::mouseRelease(formView()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                at + QPoint(change.width(), change.height()));
-        } else {
-            window()->resize(window()->size() + change);
-        }
-        rest();
-    };
     const QSizeF forceSize = current()->getFirstObjectOfType<ForcePolygon>()->getSize();
-    resize(by);
+    resizeWindow(forceWindow, by);
     if (forceWindow)
         QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize + QSizeF(by));
     VERIFY_HELD();
-    resize(QSize(-by.width(), -by.height()));
+    resizeWindow(forceWindow, QSize(-by.width(), -by.height()));
     VERIFY_HELD();
     hoverAt(formView(), formView()->viewport()->rect().center());
     rest();
@@ -324,8 +382,7 @@ void TestViewsHoldStill::resizeAndBack()
     if (forceWindow) {
         // Both resizes undone, one at a time.
         for (int i = 0; i < 2; ++i) {
-            QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
-            rest();
+            undo();
             VERIFY_HELD();
         }
         QCOMPARE(current()->getFirstObjectOfType<ForcePolygon>()->getSize(), forceSize);
@@ -362,8 +419,7 @@ void TestViewsHoldStill::memberAddedBeyondTheView()
     VERIFY_HELD();
 
     // Gone again by Undo: the rectangle and what is shown stay.
-    QTest::keySequence(formView()->viewport(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    rest();
+    undo();
     QVERIFY(!member->isAttached());
     QVERIFY(view->sceneRect().contains(far));
     VERIFY_HELD();
@@ -419,6 +475,157 @@ void TestViewsHoldStill::drawingShowsWithoutScrollBars()
         QVERIFY(qAbs(frame.center().x() - viewport.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - viewport.center().y()) <= 1);
     }
+}
+
+void TestViewsHoldStill::endOfRangeHoldsStillAsABarGoes_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QPoint>("toTheEnd");
+    QTest::addColumn<bool>("endlessLine");
+    const struct
+    {
+        const char* name;
+        QPoint toTheEnd;
+    } ends[] = {
+        {"at the bottom", QPoint(0, 1)},
+        {"at the right end", QPoint(1, 0)},
+        {"at the bottom right", QPoint(1, 1)},
+    };
+    for (const bool force : {false, true}) {
+        for (const auto& end : ends) {
+            for (const bool endlessLine : {false, true}) {
+                QTest::addRow("%s view, %s%s", force ? "force" : "form", end.name,
+                              endlessLine ? ", endless line in view" : "")
+                    << force << end.toTheEnd << endlessLine;
+            }
+        }
+    }
+}
+
+// A view scrolled to the end of its range, made 40 px larger the other way
+// (or both ways, scrolled to the end of both) and then its size again. Its
+// scene reaches just past it the other way, by the room the first bar
+// takes, so that both bars show: made larger the other way, the second bar
+// goes and the viewport gains its room as well. What was at the top-left
+// stays there, and the rectangle grows to hold all the room the viewport
+// gains, rather than the scroll position being pulled back into a shorter
+// range; also with a line without end in view, which is drawn to the edges
+// of whatever the view is told it shows.
+void TestViewsHoldStill::endOfRangeHoldsStillAsABarGoes()
+{
+    QFETCH(bool, force);
+    QFETCH(QPoint, toTheEnd);
+    QFETCH(bool, endlessLine);
+    Diagram* view = viewOf(force);
+    const SceneType::Enum type = force ? SceneType::Force : SceneType::Form;
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+
+    Document* document = current();
+    document->beginCommand(QStringLiteral("Add member"));
+    if (endlessLine) {
+        MemberPtr line = addMember(document, type, shown.center(), shown.center() + QPointF(30, 20));
+        line->clearLowerBound();
+        line->clearUpperBound();
+    }
+    // Far past the edges that the view is to scroll to.
+    const QPointF beyond(toTheEnd.x() ? shown.right() + 300 : shown.left() + shown.width() / 3,
+                         toTheEnd.y() ? shown.bottom() + 300 : shown.top() + shown.height() / 3);
+    addMember(document, type, beyond - QPointF(40, 40), beyond);
+    document->endCommand();
+    rest();
+    QVERIFY(view->horizontalScrollBar()->isVisible());
+    QVERIFY(view->verticalScrollBar()->isVisible());
+
+    // The thumbs dragged to the ends of their tracks.
+    for (QScrollBar* bar : {toTheEnd.x() ? view->horizontalScrollBar() : nullptr,
+                            toTheEnd.y() ? view->verticalScrollBar() : nullptr}) {
+        if (bar)
+            bar->setValue(bar->maximum());
+    }
+    rest();
+    noteShown();
+
+    const QSize by(toTheEnd.x() ? 0 : 40, toTheEnd.y() ? 0 : 40);
+    const QSize larger = by.isNull() ? QSize(40, 40) : by;
+    resizeWindow(force, larger);
+    VERIFY_HELD();
+    // A bar stays only where the view is scrolled away from the start.
+    QCOMPARE(view->horizontalScrollBar()->isVisible(), bool(toTheEnd.x()));
+    QCOMPARE(view->verticalScrollBar()->isVisible(), bool(toTheEnd.y()));
+    QVERIFY(view->sceneRect().contains(view->mapToScene(view->viewport()->rect()).boundingRect()));
+
+    resizeWindow(force, QSize(-larger.width(), -larger.height()));
+    hoverAt(view, view->viewport()->rect().center());
+    rest();
+    VERIFY_HELD();
+    QVERIFY(view->horizontalScrollBar()->isVisible());
+    QVERIFY(view->verticalScrollBar()->isVisible());
+
+    // Undone step by step: the force polygon window's resizes, then the
+    // members. What was shown stays, and so does the room.
+    for (int undone = 0; current()->getUndoStack().canUndo(); ++undone) {
+        QVERIFY(undone < 3);
+        undo();
+        VERIFY_HELD();
+    }
+    QVERIFY(view->verticalScrollBar()->isVisible());
+}
+
+void TestViewsHoldStill::forceWindowDraggedPastTheEdgeBringsTheBar_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("drawing with members") << true;
+    QTest::newRow("empty drawing") << false;
+}
+
+// The force polygon window dragged by its title band until it reaches past
+// the right edge of the form view: the scroll bar that lets the user reach
+// the rest of it shows as soon as it is dropped, in a drawing changed
+// before as in a new one, and nothing shown moves.
+void TestViewsHoldStill::forceWindowDraggedPastTheEdgeBringsTheBar()
+{
+    QFETCH(bool, drawn);
+    if (drawn) {
+        const QSize size = formView()->viewport()->size();
+        const QPoint corners[] = {QPoint(size.width() * 4 / 10, size.height() * 3 / 4),
+                                  QPoint(size.width() / 2, size.height() / 2),
+                                  QPoint(size.width() * 6 / 10, size.height() * 3 / 4)};
+        for (int i = 0; i < 3; ++i)
+            drawMember(formView(), corners[i], corners[(i + 1) % 3]);
+        QCOMPARE(current()->getObjectsOfType<Member>().size(), 3);
+    }
+    noteShown();
+    QScrollBar* bar = formView()->horizontalScrollBar();
+    QVERIFY(!bar->isVisible());
+
+    const QRectF frame = forceWindow()->sceneBoundingRect();
+    const QPoint titleBand = formView()->mapFromScene(QPointF(frame.left() + 40, frame.top() + 2));
+    // Until half the window lies past the right edge.
+    const int by = formView()->viewport()->width() - formView()->mapFromScene(frame.topRight()).x() +
+                   int(frame.width() / 2);
+    const int steps = current()->getUndoStack().index();
+    // Undo does not take a drag from under the hand.
+    drag(formView(), titleBand, QPoint(by, 0), [this] { undo(); });
+    QCOMPARE(current()->getUndoStack().index(), steps + 1);
+    QCOMPARE(current()->getUndoStack().text(steps), QStringLiteral("Move force polygon"));
+    // What is queued runs; nothing else happens to the views.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRectF moved = forceWindow()->sceneBoundingRect();
+    QCOMPARE(moved, frame.translated(by, 0));
+    QVERIFY(formView()->sceneRect().contains(moved));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum() + formView()->viewport()->width(), qCeil(moved.right()));
+    VERIFY_HELD();
+
+    // Undo takes the window back; the room stays, and what is shown too.
+    undo();
+    QCOMPARE(forceWindow()->sceneBoundingRect(), frame);
+    QVERIFY(bar->isVisible());
+    VERIFY_HELD();
+
+    toAnotherTabAndBack();
+    VERIFY_HELD();
 }
 
 QTEST_MAIN(TestViewsHoldStill)
