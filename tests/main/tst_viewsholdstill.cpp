@@ -18,10 +18,13 @@
 #include "util/Geometry.h"
 
 #include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <functional>
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void endOfRangeHoldsStillAsABarGoes();
     void forceWindowDraggedPastTheEdgeBringsTheBar_data();
     void forceWindowDraggedPastTheEdgeBringsTheBar();
+    void forceViewBarsShowWhereItIs();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -626,6 +630,129 @@ void TestViewsHoldStill::forceWindowDraggedPastTheEdgeBringsTheBar()
 
     toAnotherTabAndBack();
     VERIFY_HELD();
+}
+
+namespace {
+
+// Where the scroll bars of a view disagree with what it shows of its scene
+// rectangle; empty where they agree.
+QString barsDisagree(const QGraphicsView* view)
+{
+    const QRect viewport = view->viewport()->rect();
+    const QRectF shown = view->mapToScene(viewport).boundingRect();
+    const QRectF all = view->sceneRect();
+    struct Axis
+    {
+        const char* name;
+        const QScrollBar* bar;
+        double start, end, shownStart;
+        int extent;
+    };
+    const Axis axes[] = {
+        {"horizontal", view->horizontalScrollBar(), all.left(), all.right(), shown.left(), viewport.width()},
+        {"vertical", view->verticalScrollBar(), all.top(), all.bottom(), shown.top(), viewport.height()},
+    };
+    QStringList wrong;
+    for (const Axis& axis : axes) {
+        const bool scrolls = axis.end - axis.start > axis.extent;
+        if (axis.bar->isVisible() != scrolls) {
+            wrong << QStringLiteral("the %1 bar %2").arg(QLatin1String(axis.name),
+                                                         QLatin1String(scrolls ? "is hidden" : "shows"));
+            continue;
+        }
+        if (!scrolls)
+            continue;
+        if (axis.bar->minimum() != axis.start || axis.bar->maximum() != axis.end - axis.extent ||
+            axis.bar->pageStep() != axis.extent || axis.bar->value() != axis.shownStart) {
+            wrong << QStringLiteral("the %1 bar is at %2 in %3..%4, page %5; the view shows %6 of %7..%8, %9 at a time")
+                         .arg(QLatin1String(axis.name))
+                         .arg(axis.bar->value())
+                         .arg(axis.bar->minimum())
+                         .arg(axis.bar->maximum())
+                         .arg(axis.bar->pageStep())
+                         .arg(axis.shownStart)
+                         .arg(axis.start)
+                         .arg(axis.end)
+                         .arg(axis.extent);
+        }
+    }
+    return wrong.join(QStringLiteral("; "));
+}
+
+// Where the bar shows in the window: inside the force polygon window it is
+// drawn by the form view, as part of its scene.
+QPoint placeInWindow(const QWidget* window, const QScrollBar* bar)
+{
+    const QWidget* barWindow = bar->window();
+    const QGraphicsProxyWidget* proxy = barWindow->graphicsProxyWidget();
+    if (!proxy)
+        return bar->mapTo(window, QPoint(0, 0));
+    const QGraphicsView* formView = proxy->scene()->views().first();
+    const QPoint inForm = formView->mapFromScene(proxy->mapToScene(QPointF(bar->mapTo(barWindow, QPoint(0, 0)))));
+    return formView->viewport()->mapTo(window, inForm);
+}
+
+// Whether the screen shows the bar as it is, its thumb where its value and
+// page put it. Within the force polygon window the bar's edges are drawn
+// smoothed, so the pixels beside an edge are left out; the track and the
+// thumb differ by far more.
+bool barDrawnAsItIs(QWidget* window, QScrollBar* bar)
+{
+    const QImage itself = bar->grab().toImage();
+    const QPoint at = placeInWindow(window, bar);
+    const QImage drawn = window->screen()->grabWindow(window->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    // The grey along the middle of the bar, from end to end.
+    const auto along = [vertical](const QImage& image, int i) {
+        return qGray(vertical ? image.pixel(image.width() / 2, i) : image.pixel(i, image.height() / 2));
+    };
+    const int length = vertical ? bar->height() : bar->width();
+    for (int i = 0; i < length; ++i) {
+        bool besideAnEdge = false;
+        for (int j = qMax(0, i - 2); j < qMin(length - 1, i + 2); ++j)
+            besideAnEdge = besideAnEdge || along(itself, j) != along(itself, j + 1);
+        if (!besideAnEdge && qAbs(along(drawn, i) - along(itself, i)) > 8)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The force view's scroll bars tell where it is and how much of its scene
+// rectangle it shows, after a member is dropped past its bottom edge and
+// after the wheel scrolls it to the end; as drawn on the screen too.
+void TestViewsHoldStill::forceViewBarsShowWhereItIs()
+{
+    Diagram* view = forceView();
+    QWidget* viewport = view->viewport();
+    const QSize size = viewport->size();
+    const auto pixel = [size](double x, double y) { return QPoint(int(size.width() * x), int(size.height() * y)); };
+
+    const QPoint start = pixel(0.3, 0.6), end = pixel(0.7, 0.8);
+    drawMember(view, start, end);
+    dragPastTheBottom(view, (start + end) / 2, 50);
+    rest();
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), bar->minimum());
+    QString wrong = barsDisagree(view);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(barDrawnAsItIs(window(), bar));
+
+    // Six notches down over the middle of the view: to the end and no further.
+    const QPoint middle = viewport->rect().center();
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        rest();
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    wrong = barsDisagree(view);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(barDrawnAsItIs(window(), bar));
+    QVERIFY(barDrawnAsItIs(window(), view->horizontalScrollBar()));
 }
 
 QTEST_MAIN(TestViewsHoldStill)
