@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -77,6 +78,17 @@ void EventDispatchingScene::keepingSelection(QGraphicsSceneMouseEvent* event, Qt
         item->setSelected(true);
 }
 
+template <typename QtHandling>
+void EventDispatchingScene::qtThenChain(QEvent* event, QtHandling qtHandling)
+{
+    const QScopedValueRollback<int> depth(m_eventDepth, m_eventDepth + 1);
+    qtHandling();
+    handleEvent(event);
+    // Still counted while they go, so that their announcements delete nothing.
+    if (m_eventDepth == 1)
+        destroyQueuedItems();
+}
+
 bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) const
 {
     if (mouseGrabberItem())
@@ -92,87 +104,79 @@ bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) co
 
 void EventDispatchingScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    QGraphicsScene::contextMenuEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::contextMenuEvent(event); });
 }
 
 void EventDispatchingScene::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
 {
-    QGraphicsScene::dragEnterEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::dragEnterEvent(event); });
 }
 
 void EventDispatchingScene::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    QGraphicsScene::dragMoveEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::dragMoveEvent(event); });
 }
 
 void EventDispatchingScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event)
 {
-    QGraphicsScene::dragLeaveEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::dragLeaveEvent(event); });
 }
 
 void EventDispatchingScene::dropEvent(QGraphicsSceneDragDropEvent* event)
 {
-    QGraphicsScene::dropEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::dropEvent(event); });
 }
 
 void EventDispatchingScene::focusInEvent(QFocusEvent* event)
 {
-    QGraphicsScene::focusInEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::focusInEvent(event); });
 }
 
 void EventDispatchingScene::focusOutEvent(QFocusEvent* event)
 {
-    QGraphicsScene::focusOutEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::focusOutEvent(event); });
 }
 
 void EventDispatchingScene::helpEvent(QGraphicsSceneHelpEvent* event)
 {
-    QGraphicsScene::helpEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::helpEvent(event); });
 }
 
 void EventDispatchingScene::keyPressEvent(QKeyEvent* event)
 {
-    QGraphicsScene::keyPressEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::keyPressEvent(event); });
 }
 
 void EventDispatchingScene::keyReleaseEvent(QKeyEvent* event)
 {
-    QGraphicsScene::keyReleaseEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::keyReleaseEvent(event); });
 }
 
 void EventDispatchingScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    activate();
-    keepingSelection(event, [this, event] { QGraphicsScene::mousePressEvent(event); });
-    handleEvent(event);
+    qtThenChain(event, [this, event] {
+        activate();
+        keepingSelection(event, [this, event] { QGraphicsScene::mousePressEvent(event); });
+    });
 }
 
 void EventDispatchingScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    QGraphicsScene::mouseMoveEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::mouseMoveEvent(event); });
 }
 
 void EventDispatchingScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    keepingSelection(event, [this, event] { QGraphicsScene::mouseReleaseEvent(event); });
-    handleEvent(event);
+    qtThenChain(event, [this, event] {
+        keepingSelection(event, [this, event] { QGraphicsScene::mouseReleaseEvent(event); });
+    });
 }
 
 void EventDispatchingScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    keepingSelection(event, [this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
-    handleEvent(event);
+    qtThenChain(event, [this, event] {
+        keepingSelection(event, [this, event] { QGraphicsScene::mouseDoubleClickEvent(event); });
+    });
 }
 
 void EventDispatchingScene::deliverDoubleClickToItems(QGraphicsSceneMouseEvent* event)
@@ -183,19 +187,19 @@ void EventDispatchingScene::deliverDoubleClickToItems(QGraphicsSceneMouseEvent* 
 
 void EventDispatchingScene::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
-    QGraphicsScene::wheelEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::wheelEvent(event); });
 }
 
 void EventDispatchingScene::inputMethodEvent(QInputMethodEvent* event)
 {
-    QGraphicsScene::inputMethodEvent(event);
-    handleEvent(event);
+    qtThenChain(event, [this, event] { QGraphicsScene::inputMethodEvent(event); });
 }
 
 void EventDispatchingScene::afterEvent(QEvent*)
 {
-    destroyQueuedItems();
+    // Within an event of this scene's own, the outermost one deletes them.
+    if (m_eventDepth == 0)
+        destroyQueuedItems();
 }
 
 void EventDispatchingScene::chainMouseMoveEvent(QGraphicsSceneMouseEvent* event)

@@ -19,9 +19,10 @@ class Tool;
 //
 // Two more rules hold for every scene: a click never changes the selection by
 // itself (only the tools do), and an item that leaves the scene during an
-// event is deleted after the whole chain has handled that event, once each
-// of its descendants and then the item itself have been announced through the
-// chain with a GraphicsItemDestroyedEvent.
+// event is deleted after the whole chain has handled that event (the
+// outermost one, where the scene gets an event while it handles another),
+// once each of its descendants and then the item itself have been announced
+// through the chain with a GraphicsItemDestroyedEvent.
 class EventDispatchingScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -95,6 +96,13 @@ private:
         EventDispatchingScene& m_scene;
     };
 
+    // Each of the scene's own event handlers: Qt's handling, then the chain.
+    // An event can reach the scene while it handles another: a press in the
+    // force polygon window passes through the form scene's chain within
+    // Qt's delivery of the form scene's own press, which still holds what
+    // it found selected and under the mouse. So the items queued meanwhile
+    // are deleted only when the outermost of these events ends.
+    template <typename QtHandling> void qtThenChain(QEvent* event, QtHandling qtHandling);
     // Qt changes the selection on a click; the tools alone may.
     template <typename QtHandling> void keepingSelection(QGraphicsSceneMouseEvent* event, QtHandling qtHandling);
     // Whether an item under a press takes it (or already has the mouse), so
@@ -106,6 +114,8 @@ private:
 
     HandlerPart m_handler;
     QSet<QGraphicsItem*> m_itemsToDestroy;
+    // How many of this scene's own event handlers are running.
+    int m_eventDepth = 0;
     // Counts Qt's selection changes, so that a click that changed nothing
     // needs no look at the selection afterwards.
     quint64 m_selectionChanges = 0;

@@ -3,6 +3,8 @@
 #include "diagram/FormScene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/GlyphVisitor.h"
+#include "diagram/glyph/LabelGlyph.h"
+#include "diagram/glyph/SpecialTextItem.h"
 #include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
 #include "main/Application.h"
@@ -11,6 +13,7 @@
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/Point.h"
 #include "tools/DeleteTool.h"
 #include "tools/MoveForcePolygonTool.h"
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void smallWindowIsShownAtTheMinimum_data();
     void smallWindowIsShownAtTheMinimum();
     void titleBandCannotBeHidden();
+    void pressInTheWindowEndsAnEditThatRemovesTheLabel();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -491,6 +495,52 @@ void TestForcePolygonGlyph::titleBandCannotBeHidden()
     current()->undo();
     QVERIFY(glyph()->isVisible());
     QVERIFY(band->isVisible());
+}
+
+// A press in the window reaches the force scene while the form scene is
+// still delivering its own press, which holds what it found selected. A
+// label whose editing that press ends without text goes, and its glyph is
+// deleted only once the form scene's press is over.
+void TestForcePolygonGlyph::pressInTheWindowEndsAnEditThatRemovesTheLabel()
+{
+    FormScene* formScene = view()->getFormScene();
+    const auto point = current()->getFactory().create<Point>();
+    point->setPos(QPointF(300, 200));
+    const auto label = current()->getFactory().create<Label>();
+    label->setSubject(point.get());
+    current()->beginCommand(QStringLiteral("Add point"));
+    point->addToDocument();
+    label->addToDocument();
+    current()->endCommand();
+    QVERIFY(label->getText().isEmpty());
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+
+    // The arrow selects the label, then edits it.
+    auto* labelGlyph = dynamic_cast<LabelGlyph*>(formScene->getGlyph(label.get()));
+    QVERIFY(labelGlyph);
+    QWidget* viewport = view()->viewport();
+    const QPoint onLabel = view()->mapFromScene(labelGlyph->getTextItem()->sceneBoundingRect().center());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onLabel);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, onLabel);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, onLabel);
+    QVERIFY(labelGlyph->isEditing());
+    QCOMPARE(Scene::getActiveSelection(), QList<Element*>{label.get()});
+
+    ForceScene* forceScene = glyph()->getForceDiagram()->getForceScene();
+    const QPoint inForceView = view()->mapFromScene(QPointF(650, 250));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, inForceView);
+    QCOMPARE(Scene::getActiveScene(), forceScene);
+    QVERIFY(!label->isAttached());
+    QVERIFY(!formScene->getGlyph(label.get()));
+    QCOMPARE(steps(), (QStringList{"Add point", "Remove label"}));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, inForceView);
+    QVERIFY(!current()->isCommandOpen());
+
+    current()->undo();
+    QVERIFY(label->isAttached());
+    QVERIFY(formScene->getGlyph(label.get()));
+    QVERIFY(Scene::getActiveSelection().isEmpty());
 }
 
 QTEST_MAIN(TestForcePolygonGlyph)
