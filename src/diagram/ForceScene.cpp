@@ -21,6 +21,13 @@ ForceScene::~ForceScene()
     disconnectFromModel();
 }
 
+void ForceScene::activate()
+{
+    Scene::activate();
+    if (m_formScene)
+        m_formScene->noteActiveScene(this);
+}
+
 SceneType::Enum ForceScene::getSceneType() const
 {
     return SceneType::Force;

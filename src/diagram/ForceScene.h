@@ -19,6 +19,8 @@ public:
     ForceScene(QObject* parent, FormScene* formScene, Document* document);
     ~ForceScene() override;
 
+    // Makes this the active scene, and the one its document brings back.
+    void activate() override;
     SceneType::Enum getSceneType() const override;
     FormScene* getFormScene() const;
 

@@ -28,6 +28,10 @@ FormScene::FormScene(QObject* parent, Document* document)
         m_activationConnection = connect(shell, &Shell::documentActivated, this, &FormScene::onDocumentActivated);
         KAVOLINE_ASSERT(m_activationConnection);
     }
+    KAVOLINE_ASSERT(connect(document, &Document::documentActivationChanging, this, [this](bool active) {
+        if (active)
+            bringBackActiveScene();
+    }));
     activate();
 }
 
@@ -40,6 +44,26 @@ FormScene::~FormScene()
     setDelegate(nullptr);
     m_currentTool.reset();
     m_toolStack.clear();
+}
+
+void FormScene::activate()
+{
+    Scene::activate();
+    m_activeScene = this;
+}
+
+void FormScene::noteActiveScene(Scene* scene)
+{
+    m_activeScene = scene;
+}
+
+void FormScene::bringBackActiveScene()
+{
+    // The document's activation tells of the change of selection right
+    // after. The force scene goes with the force polygon; this one stays.
+    if (!m_activeScene)
+        m_activeScene = this;
+    m_activeScene->becomeActiveScene();
 }
 
 void FormScene::populate()

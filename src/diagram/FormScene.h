@@ -4,6 +4,7 @@
 #include "diagram/ToolStack.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace Kavoline {
 
@@ -28,6 +29,12 @@ public:
     void pushTool(std::shared_ptr<Tool> tool) override;
     void removeTool(std::shared_ptr<Tool> tool) override;
     void removeFromToolStack(std::shared_ptr<Tool> tool) override;
+
+    // Makes this the active scene, and the one its document brings back.
+    void activate() override;
+    // The user pressed in `scene`, a diagram of this document: the one its
+    // document brings back as the active scene when it becomes current.
+    void noteActiveScene(Scene* scene);
 
     const ToolStack& getToolStack() const { return m_toolStack; }
     ToolPtr getCurrentTool() const { return m_currentTool; }
@@ -55,12 +62,16 @@ private Q_SLOTS:
     void onDocumentActivated(Kavoline::Document* document);
 
 private:
+    // When the document becomes current: what "Properties", the Delete key
+    // and the tools follow is a scene of the document the user looks at.
+    void bringBackActiveScene();
     void pushPermanentTools();
     void pushPaletteTool(const Symbol& id);
 
     ToolPtr m_currentTool;
     ToolStack m_toolStack;
     bool m_changingTool = false;
+    QPointer<Scene> m_activeScene;
     QMetaObject::Connection m_actionConnection;
     QMetaObject::Connection m_activationConnection;
 };

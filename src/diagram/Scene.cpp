@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace Kavoline {
 
@@ -111,10 +112,13 @@ void Scene::destroyGlyphs()
 
 void Scene::activate()
 {
-    if (g_activeScene == this)
-        return;
-    g_activeScene = this;
-    Signals::instance().selectionChanged();
+    if (becomeActiveScene())
+        Signals::instance().selectionChanged();
+}
+
+bool Scene::becomeActiveScene()
+{
+    return std::exchange(g_activeScene, this) != this;
 }
 
 Scene* Scene::getActiveScene()

@@ -32,7 +32,8 @@ class Notification;
 // for it. The glyphs follow the document's change notifications; the scene
 // offers the lookups the tools and glyphs need and draws the background and
 // the grid. The scene that received the last mouse press (or the form scene
-// made last, if newer) is the active scene.
+// made last, if newer) is the active scene; a document that becomes current
+// brings back the one of its scenes that was.
 class Scene : public EventDispatchingScene
 {
     Q_OBJECT
@@ -43,6 +44,9 @@ public:
 
     Document* getDocument() const override { return m_document; }
     void activate() override;
+    // Makes this the active scene without a word: for a caller that tells
+    // of the change of selection itself. Whether it was not the active one.
+    bool becomeActiveScene();
     // Null when there is none: after the active scene was destroyed and
     // until the next press in a scene or the next new form scene.
     static Scene* getActiveScene();

@@ -15,8 +15,8 @@ void Tool::finish()
 {
     m_finished = true;
     reset();
-    // The scene that holds the tool, not whichever scene is active: after a
-    // tab switch that is another document's.
+    // The scene that holds the tool, not whichever scene is active, which
+    // may be another document's.
     if (m_holder)
         m_holder->removeTool(shared_from_this());
 }

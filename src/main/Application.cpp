@@ -393,7 +393,7 @@ void Application::fillNewDocument(Document* document)
 
 QList<Element*> Application::getActiveSelection() const
 {
-    // A tab switch keeps the active scene: it may be a hidden document's.
+    // A new document's form scene becomes the active one before its tab is current.
     const Scene* active = Scene::getActiveScene();
     if (!m_currentDocument || !active || active->getDocument() != m_currentDocument)
         return {};

@@ -13,6 +13,8 @@ DocumentWidget::DocumentWidget(Document* document)
     layout->setContentsMargins(0, 0, 0, 0);
     m_formDiagram = new FormDiagram(nullptr, document);
     layout->addWidget(m_formDiagram);
+    // The keys for the drawing go to its view whenever the page is given the focus.
+    setFocusProxy(m_formDiagram);
 }
 
 } // namespace Kavoline

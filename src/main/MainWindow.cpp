@@ -5,6 +5,7 @@
 #include "util/Assert.h"
 #include "util/Signals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -75,10 +76,17 @@ void MainWindow::removeDocument(Document* document)
     const int index = indexOf(document);
     if (index < 0)
         return;
+    DocumentWidget* page = m_doc2widget.value(document);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool pageHadFocus = focus && (focus == page || page->isAncestorOf(focus));
     // Removing the current tab selects another one (or none), and the
     // application follows it before this returns.
     m_tabContainer->removeTab(index);
     delete m_doc2widget.take(document);
+    // As at a switch of tabs, the page now in front takes the keys that went
+    // to the page that closed, rather than the tab bar.
+    if (pageHadFocus && m_tabContainer->currentWidget())
+        m_tabContainer->currentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::setCurrentDocument(Document* document)

@@ -44,7 +44,8 @@ public:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
     // The scene is the one the menu was opened in, which need not be the
-    // active scene (a menu key after a tab switch).
+    // active scene (the menu key over the form view after a press in the
+    // force view).
     bool isEnabled(Symbol name, QAction* action, Scene* scene, const QPointF& pos);
     // Shows an error for a name without a behaviour.
     void runBehavior(Symbol name, Scene* scene, const QPointF& pos);

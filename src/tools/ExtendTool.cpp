@@ -26,8 +26,8 @@ ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
     , m_mode(mode)
     , m_previewMember(previewMember)
 {
-    // After a tab switch without a click the active scene shows another
-    // document; this tool's look waits for its first event then.
+    // Where the active scene shows another document (or there is none),
+    // this tool's look waits for its first event.
     Scene* active = Scene::getActiveScene();
     if (active && active->getDocument() == document)
         setPreviewScene(active);

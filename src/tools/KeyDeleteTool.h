@@ -15,8 +15,8 @@ public:
     void keyPressEvent(QKeyEvent* event) override;
 
     // Removes the elements of the active scene's selected glyphs, when that
-    // scene shows this tool's document: after a tab switch without a click
-    // it shows another one, whose selection is not the user's concern here.
+    // scene shows this tool's document: another document's selection is not
+    // the user's concern here.
     void removeSelection();
 };
 

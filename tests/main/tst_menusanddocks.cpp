@@ -1,6 +1,8 @@
 #include "common/FakeDialogs.h"
 #include "diagram/Diagram.h"
+#include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/SpecialTextItem.h"
@@ -9,6 +11,7 @@
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
 #include "model/Document.h"
+#include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Label.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
@@ -18,12 +21,15 @@
 #include "ui/UI.h"
 #include "util/ErrorSink.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QGraphicsProxyWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -80,6 +86,8 @@ private Q_SLOTS:
     void undoKeysWalkTheHistoryWhileALabelIsEdited();
     void propertiesShowTheOneSelectedElement();
     void propertiesShowOnlyTheCurrentDocument();
+    void documentBroughtBackShowsItsSelection_data();
+    void documentBroughtBackShowsItsSelection();
     void viewsKeepTheirSelectionModels();
 
 private:
@@ -93,6 +101,15 @@ private:
     Point* addPoint(const QString& step, QPointF pos);
     void resetDocuments(int count = 1);
     void clickHistoryRow(int row);
+    ForceDiagram* forceView() const;
+    // The form view's pixel that shows a pixel of the force view, in the
+    // force polygon window of the current document.
+    QPoint formPixelOfForceView(QPoint forcePixel) const;
+    // Draws a member with "Add member" from one pixel of the current form
+    // view to another, then clicks its middle with the arrow.
+    Member* drawAndSelectMember(QPoint from, QPoint to);
+    // "name=value" for each row of a properties model; empty without one.
+    static QStringList propertyRows(const QAbstractItemModel* model);
 
     std::unique_ptr<Application> m_application;
     FakeDialogs* m_dialogs = nullptr;
@@ -159,6 +176,51 @@ void TestMenusAndDocks::clickHistoryRow(int row)
     QUndoView* view = historyView();
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+ForceDiagram* TestMenusAndDocks::forceView() const
+{
+    const Glyph* glyph = currentView()->getFormScene()->getGlyph(current()->getFirstObjectOfType<ForcePolygon>());
+    return static_cast<const ForcePolygonGlyph*>(glyph)->getForceDiagram();
+}
+
+QPoint TestMenusAndDocks::formPixelOfForceView(QPoint forcePixel) const
+{
+    const QWidget* forceViewport = forceView()->viewport();
+    const QWidget* forceWindow = forceViewport->window();
+    const QPointF inWindow = forceViewport->mapTo(forceWindow, forcePixel);
+    return currentView()->mapFromScene(forceWindow->graphicsProxyWidget()->mapToScene(inWindow));
+}
+
+Member* TestMenusAndDocks::drawAndSelectMember(QPoint from, QPoint to)
+{
+    const QList<Member*> before = current()->getObjectsOfType<Member>();
+    QWidget* viewport = currentView()->viewport();
+    action("Add member")->setChecked(true);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    action("Arrow tool")->setChecked(true);
+    for (Member* member : current()->getObjectsOfType<Member>()) {
+        if (before.contains(member))
+            continue;
+        // Where it ended, snapped.
+        const QPointF middle = (member->getStartPos() + member->getEndPos()) / 2;
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, member->getSceneType() == SceneType::Force
+                                                             ? formPixelOfForceView(forceView()->mapFromScene(middle))
+                                                             : currentView()->mapFromScene(middle));
+        return member;
+    }
+    return nullptr;
+}
+
+QStringList TestMenusAndDocks::propertyRows(const QAbstractItemModel* model)
+{
+    QStringList rows;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        rows.append(model->index(row, 0).data().toString() + QLatin1Char('=') + model->index(row, 1).data().toString());
+    return rows;
 }
 
 void TestMenusAndDocks::menusAndToolBarsHoldTheActions()
@@ -475,14 +537,94 @@ void TestMenusAndDocks::propertiesShowOnlyTheCurrentDocument()
     QTableView* properties = dockView(QStringLiteral("Properties"));
     QVERIFY(rows(properties) > 0);
 
-    // Its scene stays the active one, hidden behind the second tab.
+    // The second document brings back its own scene, where nothing is selected.
     m_application->setCurrentDocument(second);
-    QCOMPARE(Scene::getActiveScene(), scene);
+    QVERIFY(Scene::getActiveScene());
+    QCOMPARE(Scene::getActiveScene()->getDocument(), second);
     QCOMPARE(rows(properties), 0);
     QVERIFY(m_application->getActiveSelection().isEmpty());
 
     m_application->setCurrentDocument(first);
+    QCOMPARE(Scene::getActiveScene(), scene);
     QVERIFY(rows(properties) > 0);
+}
+
+void TestMenusAndDocks::documentBroughtBackShowsItsSelection_data()
+{
+    QTest::addColumn<bool>("inForceView");
+    QTest::addColumn<bool>("selectInNewTab");
+    QTest::addColumn<bool>("closeNewTab");
+
+    QTest::newRow("form view, its tab clicked") << false << true << false;
+    QTest::newRow("form view, back from an untouched tab") << false << false << false;
+    QTest::newRow("force view, its tab clicked") << true << true << false;
+    QTest::newRow("form view, the new tab closed") << false << true << true;
+    QTest::newRow("force view, the new tab closed") << true << false << true;
+}
+
+// A document that becomes current again, by its tab or as the tab in front
+// of it closes, brings back the scene the user last pressed in there:
+// "Properties" shows what is selected in it and the Delete key removes that.
+void TestMenusAndDocks::documentBroughtBackShowsItsSelection()
+{
+    QFETCH(bool, inForceView);
+    QFETCH(bool, selectInNewTab);
+    QFETCH(bool, closeNewTab);
+    resetDocuments();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+
+    Document* first = current();
+    const QRect area = currentView()->viewport()->rect();
+    const auto formPixel = [&area](double x, double y) {
+        return QPoint(qRound(area.width() * x), qRound(area.height() * y));
+    };
+    QPoint from = formPixel(0.1, 0.8);
+    QPoint to = formPixel(0.3, 0.9);
+    if (inForceView) {
+        from = formPixelOfForceView(QPoint(40, 60));
+        to = formPixelOfForceView(QPoint(140, 120));
+    }
+    QVERIFY(area.contains(from) && area.contains(to));
+    Member* member = drawAndSelectMember(from, to);
+    QVERIFY(member);
+    QCOMPARE(member->getSceneType(), inForceView ? SceneType::Force : SceneType::Form);
+    const QStringList shown = propertyRows(properties->model());
+    QCOMPARE(shown, propertyRows(std::make_unique<QtModelItemAdapter>(member).get()));
+
+    QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+    Document* second = current();
+    QVERIFY(second != first);
+    QVERIFY(propertyRows(properties->model()).isEmpty());
+    if (selectInNewTab) {
+        QVERIFY(drawAndSelectMember(formPixel(0.1, 0.8), formPixel(0.3, 0.9)));
+        QVERIFY(!propertyRows(properties->model()).isEmpty());
+    }
+
+    QTabBar* tabBar = tabs()->tabBar();
+    // Closing asks about the new member.
+    m_dialogs->saveAnswer = QMessageBox::Discard;
+    if (closeNewTab)
+        QTest::mouseClick(tabBar->tabButton(window()->indexOf(second), QTabBar::RightSide), Qt::LeftButton);
+    else
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(window()->indexOf(first)).center());
+    QCOMPARE(current(), first);
+    QVERIFY(Scene::getActiveScene());
+    QCOMPARE(Scene::getActiveScene()->getDocument(), first);
+    QCOMPARE(Scene::getActiveScene()->getSceneType(), inForceView ? SceneType::Force : SceneType::Form);
+    QCOMPARE(propertyRows(properties->model()), shown);
+
+    // The key goes where the keyboard's focus is.
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(!member->isAttached());
+    QCOMPARE(first->getUndoStack().text(first->getUndoStack().index() - 1), QStringLiteral("Remove item"));
+    QVERIFY(propertyRows(properties->model()).isEmpty());
+
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(member->isAttached());
+    QCOMPARE(first->getUndoStack().text(first->getUndoStack().index()), QStringLiteral("Remove item"));
 }
 
 void TestMenusAndDocks::viewsKeepTheirSelectionModels()

@@ -192,11 +192,11 @@ void TestPaletteTools::extendChosenInATabShownWithoutAClick()
     FormScene* secondScene = viewOf(second)->getFormScene();
     QCOMPARE(Scene::getActiveScene(), secondScene);
 
-    // Back to the first tab: its scene is not the active one until a click in it.
+    // Back to the first tab: its scene is the active one again, without a click in it.
     m_application->setCurrentDocument(first);
-    QCOMPARE(Scene::getActiveScene(), secondScene);
-    choose("Extend line");
     FormDiagram* firstView = viewOf(first);
+    QCOMPARE(Scene::getActiveScene(), firstView->getFormScene());
+    choose("Extend line");
     QVERIFY(std::dynamic_pointer_cast<ExtendTool>(firstView->getFormScene()->getCurrentTool()));
     const auto secondGlyph = dynamic_cast<MemberGlyph*>(secondScene->getGlyph(secondMember.get()));
     QVERIFY(!secondGlyph->isExtended());
