@@ -3,6 +3,7 @@
 #include "diagram/SceneUI.h"
 #include "diagram/Shell.h"
 #include "diagram/ToolCatalog.h"
+#include "diagram/glyph/ScaleGlyph.h"
 #include "model/Document.h"
 #include "model/EditStep.h"
 #include "model/Factory.h"
@@ -13,6 +14,7 @@
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -242,9 +244,19 @@ void FormScene::onScaleTriggered(Action* action)
         newScale->setSceneType(SceneType::Form);
         newScale->addToDocument();
         // Set once added, so the step holds it.
-        newScale->setPos(QPointF(0, getVisibleRect().bottom() - 60));
+        newScale->setPos(getNewScalePos());
     }
     step.commit();
+}
+
+QPointF FormScene::getNewScalePos() const
+{
+    // Where the user looks, 60 units above the bottom of what the view
+    // shows: at x = 0 when the whole bar shows there, else from the left edge.
+    const QRectF visible = getVisibleRect();
+    const double width = ScaleGlyph::getFrameSize().width();
+    const double x = visible.left() <= 0 && width <= visible.right() ? 0 : std::ceil(visible.left());
+    return QPointF(x, visible.bottom() - 60);
 }
 
 void FormScene::onShowForcePolygonTriggered(Action* action)

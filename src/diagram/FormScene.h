@@ -66,6 +66,8 @@ private:
     // and the tools follow is a scene of the document the user looks at.
     void bringBackActiveScene();
     void pushPermanentTools();
+    // Where "Scale" puts a scale it makes: inside what the view shows.
+    QPointF getNewScalePos() const;
     void pushPaletteTool(const Symbol& id);
 
     ToolPtr m_currentTool;

@@ -5,6 +5,7 @@
 #include "main/Application.h"
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
+#include "diagram/glyph/Glyph.h"
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
 #include "tools/AddMemberTool.h"
@@ -19,6 +20,8 @@
 
 #include <QActionGroup>
 #include <QTabWidget>
+#include <QImage>
+#include <QToolButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void startUpDocumentIsClean();
     void gridToggle();
     void scaleToggle();
+    void newScaleShowsWhereTheUserLooks_data();
+    void newScaleShowsWhereTheUserLooks();
     void forcePolygonToggle();
     void switchingDocumentsRecordsNothing();
     void togglesShowChangesMadeWhileHidden();
@@ -164,7 +169,6 @@ void TestSceneUI::scaleToggle()
     QVERIFY(scale);
     QVERIFY(scale->isVisible());
     QCOMPARE(scale->getSceneType(), SceneType::Form);
-    QCOMPARE(scale->getPos().x(), 0.0);
 
     action("Scale")->setChecked(false);
     QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Show graphic scale", "Hide graphic scale"}));
@@ -177,6 +181,74 @@ void TestSceneUI::scaleToggle()
     current()->redo();
     QVERIFY(findScale(current()));
     QVERIFY(action("Scale")->isChecked());
+}
+
+void TestSceneUI::newScaleShowsWhereTheUserLooks_data()
+{
+    // Where the view shows the scene's origin, as parts of its width and height.
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<bool>("atZero");
+
+    QTest::newRow("origin in sight, room for the bar") << QPointF(0.2, 0.4) << true;
+    QTest::newRow("origin in sight, too near the right edge") << QPointF(0.9, 0.4) << false;
+    QTest::newRow("origin out of sight to the left") << QPointF(-1.5, 0.4) << false;
+    QTest::newRow("origin out of sight to the right and below") << QPointF(2.5, 3.0) << false;
+    QTest::newRow("origin out of sight above") << QPointF(0.2, -2.0) << true;
+}
+
+// "Scale" on the "Grid" tool bar puts a new scale inside what the view
+// shows, 60 units above its bottom, at x = 0 wherever the whole bar shows
+// there; the view stays where it is, and a scale shown again stays where it was.
+void TestSceneUI::newScaleShowsWhereTheUserLooks()
+{
+    QFETCH(QPointF, origin);
+    QFETCH(bool, atZero);
+    MainWindow* window = m_application->getMainWindow();
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    FormDiagram* view = viewOf(current());
+    view->setSceneRect(view->sceneRect() | QRectF(-5000, -5000, 10000, 10000));
+    // The scroll bars come in a queued call.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRect viewport = view->viewport()->rect();
+    const QPointF originPixel(origin.x() * viewport.width(), origin.y() * viewport.height());
+    view->centerOn(QPointF(viewport.center()) - originPixel);
+    QCoreApplication::processEvents();
+    const QRectF visible = view->mapToScene(viewport).boundingRect();
+    const QPointF topLeft = view->mapToScene(QPoint(0, 0));
+    QCOMPARE(visible.contains(QPointF(0, 0)), origin.x() > 0 && origin.x() < 1 && origin.y() > 0 && origin.y() < 1);
+
+    QToolBar* grid = UI::instance()->getToolBar(Symbol("Grid"));
+    auto* button = qobject_cast<QToolButton*>(grid->widgetForAction(action("Scale")));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(historyTexts(current()->getUndoStack()), QStringList({"Show graphic scale"}));
+    Scale* scale = findScale(current());
+    QVERIFY(scale);
+    const QPointF pos = scale->getPos();
+    QCOMPARE(pos, QPointF(atZero ? 0.0 : std::ceil(visible.left()), visible.bottom() - 60));
+    QVERIFY(visible.contains(QRectF(pos, QSizeF(432, 40))));
+    QCOMPARE(view->mapToScene(QPoint(0, 0)), topLeft);
+    // Its first block, black, where the user looks.
+    const QImage shown = view->viewport()->grab().toImage();
+    QCOMPARE(shown.pixelColor(view->mapFromScene(pos + QPointF(10, 10))), QColor(Qt::black));
+
+    // Hidden and shown again elsewhere, it stays where it was.
+    QTest::mouseClick(button, Qt::LeftButton);
+    view->centerOn(view->mapToScene(viewport.center()) + QPointF(300, 200));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(scale->isVisible());
+    QCOMPARE(scale->getPos(), pos);
+
+    current()->undo();
+    current()->undo();
+    current()->undo();
+    QVERIFY(!findScale(current()));
+    QVERIFY(!view->getFormScene()->getGlyph(scale));
+    QVERIFY(!action("Scale")->isChecked());
 }
 
 void TestSceneUI::forcePolygonToggle()

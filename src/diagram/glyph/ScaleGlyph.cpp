@@ -39,6 +39,11 @@ Scale* ScaleGlyph::getScale() const
     return static_cast<Scale*>(getElement());
 }
 
+QSizeF ScaleGlyph::getFrameSize()
+{
+    return kFrameSize;
+}
+
 QRectF ScaleGlyph::boundingRect() const
 {
     // The truncated frame lies up to a unit beside the blocks; a unit more

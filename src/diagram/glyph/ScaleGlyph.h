@@ -16,6 +16,8 @@ public:
     ~ScaleGlyph() override;
 
     Scale* getScale() const;
+    // The size of the frame drawn at the scale's position.
+    static QSizeF getFrameSize();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
