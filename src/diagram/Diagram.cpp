@@ -203,14 +203,12 @@ void Diagram::resizeEvent(QResizeEvent* event)
 
 void Diagram::makeRoomFrom(const QPointF& topLeft)
 {
-    // A bar that the grown rectangle brings takes room again, so this
-    // settles in two rounds at most.
-    QSize room;
-    do {
-        room = getSettledViewportSize();
-        const QSizeF inScene = transform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(room))).size();
-        growSceneRect(QRectF(topLeft, inScene));
-    } while (getSettledViewportSize() != room);
+    // One round is enough. Growing only adds scroll range, so a bar it
+    // brings only takes room away: the room left then is smaller, and a
+    // rectangle of that size from the same corner lies inside this one.
+    const QSize room = getSettledViewportSize();
+    const QSizeF inScene = transform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(room))).size();
+    growSceneRect(QRectF(topLeft, inScene));
 }
 
 QSize Diagram::getSettledViewportSize() const
