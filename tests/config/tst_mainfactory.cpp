@@ -3,6 +3,7 @@
 #include "config/MainFactory.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Kavoline;
@@ -42,6 +43,7 @@ class TestMainFactory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void nothingIsRegisteredAtStart();
     void constructsByRegisteredName();
     void laterRegistrationReplacesEarlier();
@@ -50,6 +52,12 @@ private Q_SLOTS:
     void constructAppliesTheBundles();
     void constructorThatMakesNothingGivesNull();
 };
+
+// A warning here is one the program would not print.
+void TestMainFactory::init()
+{
+    QTest::failOnWarning(QRegularExpression());
+}
 
 void TestMainFactory::nothingIsRegisteredAtStart()
 {
@@ -114,5 +122,6 @@ void TestMainFactory::constructorThatMakesNothingGivesNull()
     QVERIFY(!MainFactory::construct("Nothing"));
 }
 
-QTEST_GUILESS_MAIN(TestMainFactory)
+// The built-in configuration gives actions their icons, which need a GUI application.
+QTEST_MAIN(TestMainFactory)
 #include "tst_mainfactory.moc"

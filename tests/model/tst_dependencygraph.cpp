@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/ModelObject.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <vector>
@@ -64,6 +65,7 @@ class TestDependencyGraph : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void countsFollowAddsAndRemoves();
     void pairWithUnattachedEndStaysInactiveUntilBothAttached_data();
     void pairWithUnattachedEndStaysInactiveUntilBothAttached();
@@ -78,6 +80,12 @@ private Q_SLOTS:
     void documentSwitchesAndDropsPairsOfItsObjects();
     void brokenInvariantsStopTheProgram();
 };
+
+// A warning here is one the program would not print.
+void TestDependencyGraph::init()
+{
+    QTest::failOnWarning(QRegularExpression());
+}
 
 void TestDependencyGraph::countsFollowAddsAndRemoves()
 {
@@ -405,6 +413,7 @@ void TestDependencyGraph::brokenInvariantsStopTheProgram()
     QCOMPARE(count, 0);
 }
 
-QTEST_GUILESS_MAIN(TestDependencyGraph)
+// The built-in configuration gives actions their icons, which need a GUI application.
+QTEST_MAIN(TestDependencyGraph)
 
 #include "tst_dependencygraph.moc"

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +21,7 @@ class TestDocument : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void beginCommandWhileOpenRenamesTheStep();
     void changeWithoutStepBecomesTheStep();
     void abortRevertsInReverseOrder();
@@ -44,6 +46,12 @@ private Q_SLOTS:
     void previewIsRevertedBeforeAnythingElse_data();
     void previewIsRevertedBeforeAnythingElse();
 };
+
+// A warning here is one the program would not print.
+void TestDocument::init()
+{
+    QTest::failOnWarning(QRegularExpression());
+}
 
 void TestDocument::beginCommandWhileOpenRenamesTheStep()
 {
@@ -558,5 +566,6 @@ void TestDocument::previewIsRevertedBeforeAnythingElse()
     document.abortCommand();
 }
 
-QTEST_GUILESS_MAIN(TestDocument)
+// The built-in configuration gives actions their icons, which need a GUI application.
+QTEST_MAIN(TestDocument)
 #include "tst_document.moc"

@@ -5,6 +5,7 @@
 #include "model/Visitor.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -43,6 +44,7 @@ class TestModelObject : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void idsAreUniqueForTheRun();
     void setValueOnUnattachedObjectOnlyWrites();
     void setValueOnAttachedObjectAlwaysRecords();
@@ -58,6 +60,12 @@ private Q_SLOTS:
     void converterMisuseStopsTheProgram();
     void visitorDispatch();
 };
+
+// A warning here is one the program would not print.
+void TestModelObject::init()
+{
+    QTest::failOnWarning(QRegularExpression());
+}
 
 void TestModelObject::idsAreUniqueForTheRun()
 {
@@ -356,5 +364,6 @@ void TestModelObject::visitorDispatch()
     plain.dispatch(probe.get());
 }
 
-QTEST_GUILESS_MAIN(TestModelObject)
+// The built-in configuration gives actions their icons, which need a GUI application.
+QTEST_MAIN(TestModelObject)
 #include "tst_modelobject.moc"
