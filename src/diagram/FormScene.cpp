@@ -242,9 +242,10 @@ void FormScene::onScaleTriggered(Action* action)
         const auto newScale = document->getFactory().create<Scale>();
         newScale->setVisible(true);
         newScale->setSceneType(SceneType::Form);
-        newScale->addToDocument();
-        // Set once added, so the step holds it.
+        // Placed before it is added: its glyph never shows at the origin,
+        // which would grow the scene to hold it there for good.
         newScale->setPos(getNewScalePos());
+        newScale->addToDocument();
     }
     step.commit();
 }
@@ -252,11 +253,14 @@ void FormScene::onScaleTriggered(Action* action)
 QPointF FormScene::getNewScalePos() const
 {
     // Where the user looks, 60 units above the bottom of what the view
-    // shows: at x = 0 when the whole bar shows there, else from the left edge.
+    // shows: at x = 0 when the whole bar shows there, else from the left
+    // edge, on whole units as the frame is drawn.
     const QRectF visible = getVisibleRect();
-    const double width = ScaleGlyph::getFrameSize().width();
-    const double x = visible.left() <= 0 && width <= visible.right() ? 0 : std::ceil(visible.left());
-    return QPointF(x, visible.bottom() - 60);
+    const QPointF atZero(0, visible.bottom() - 60);
+    const QRectF area = ScaleGlyph::getAreaAt(atZero);
+    if (visible.left() <= area.left() && area.right() <= visible.right())
+        return atZero;
+    return QPointF(std::ceil(visible.left()) - area.left(), atZero.y());
 }
 
 void FormScene::onShowForcePolygonTriggered(Action* action)

@@ -21,6 +21,7 @@
 #include <QActionGroup>
 #include <QTabWidget>
 #include <QImage>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
 #include <QToolBar>
@@ -185,10 +186,12 @@ void TestSceneUI::scaleToggle()
 
 void TestSceneUI::newScaleShowsWhereTheUserLooks_data()
 {
-    // Where the view shows the scene's origin, as parts of its width and height.
+    // Where the view shows the scene's origin, as parts of its width and
+    // height, once scrolled through a large scene; null: as it starts.
     QTest::addColumn<QPointF>("origin");
     QTest::addColumn<bool>("atZero");
 
+    QTest::newRow("as the view starts") << QPointF() << false;
     QTest::newRow("origin in sight, room for the bar") << QPointF(0.2, 0.4) << true;
     QTest::newRow("origin in sight, too near the right edge") << QPointF(0.9, 0.4) << false;
     QTest::newRow("origin out of sight to the left") << QPointF(-1.5, 0.4) << false;
@@ -208,17 +211,25 @@ void TestSceneUI::newScaleShowsWhereTheUserLooks()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     FormDiagram* view = viewOf(current());
-    view->setSceneRect(view->sceneRect() | QRectF(-5000, -5000, 10000, 10000));
+    if (!origin.isNull())
+        view->setSceneRect(view->sceneRect() | QRectF(-5000, -5000, 10000, 10000));
     // The scroll bars come in a queued call.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     const QRect viewport = view->viewport()->rect();
-    const QPointF originPixel(origin.x() * viewport.width(), origin.y() * viewport.height());
-    view->centerOn(QPointF(viewport.center()) - originPixel);
-    QCoreApplication::processEvents();
+    if (!origin.isNull()) {
+        const QPointF originPixel(origin.x() * viewport.width(), origin.y() * viewport.height());
+        view->centerOn(QPointF(viewport.center()) - originPixel);
+        QCoreApplication::processEvents();
+    }
     const QRectF visible = view->mapToScene(viewport).boundingRect();
     const QPointF topLeft = view->mapToScene(QPoint(0, 0));
-    QCOMPARE(visible.contains(QPointF(0, 0)), origin.x() > 0 && origin.x() < 1 && origin.y() > 0 && origin.y() < 1);
+    const QRectF sceneRect = view->sceneRect();
+    const bool barsShown = view->horizontalScrollBar()->isVisible() || view->verticalScrollBar()->isVisible();
+    if (!origin.isNull()) {
+        QCOMPARE(visible.contains(QPointF(0, 0)),
+                 origin.x() > 0 && origin.x() < 1 && origin.y() > 0 && origin.y() < 1);
+    }
 
     QToolBar* grid = UI::instance()->getToolBar(Symbol("Grid"));
     auto* button = qobject_cast<QToolButton*>(grid->widgetForAction(action("Scale")));
@@ -229,8 +240,11 @@ void TestSceneUI::newScaleShowsWhereTheUserLooks()
     Scale* scale = findScale(current());
     QVERIFY(scale);
     const QPointF pos = scale->getPos();
-    QCOMPARE(pos, QPointF(atZero ? 0.0 : std::ceil(visible.left()), visible.bottom() - 60));
-    QVERIFY(visible.contains(QRectF(pos, QSizeF(432, 40))));
+    QCOMPARE(pos, QPointF(atZero ? 0.0 : std::ceil(visible.left()) + 1, visible.bottom() - 60));
+    // Its frame and hairline: the scene needs no more room for it.
+    QVERIFY(visible.contains(view->getFormScene()->getGlyph(scale)->sceneBoundingRect()));
+    QCOMPARE(view->sceneRect(), sceneRect);
+    QCOMPARE(view->horizontalScrollBar()->isVisible() || view->verticalScrollBar()->isVisible(), barsShown);
     QCOMPARE(view->mapToScene(QPoint(0, 0)), topLeft);
     // Its first block, black, where the user looks.
     const QImage shown = view->viewport()->grab().toImage();

@@ -39,16 +39,16 @@ Scale* ScaleGlyph::getScale() const
     return static_cast<Scale*>(getElement());
 }
 
-QSizeF ScaleGlyph::getFrameSize()
+QRectF ScaleGlyph::getAreaAt(const QPointF& pos)
 {
-    return kFrameSize;
+    // The truncated frame lies up to a unit beside the blocks; a unit more
+    // holds its hairline.
+    return (QRectF(pos, kFrameSize) | frameRect(pos)).adjusted(-1, -1, 1, 1);
 }
 
 QRectF ScaleGlyph::boundingRect() const
 {
-    // The truncated frame lies up to a unit beside the blocks; a unit more
-    // holds its hairline.
-    return (QRectF(m_pos, kFrameSize) | frameRect(m_pos)).adjusted(-1, -1, 1, 1);
+    return getAreaAt(m_pos);
 }
 
 void ScaleGlyph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -16,8 +16,8 @@ public:
     ~ScaleGlyph() override;
 
     Scale* getScale() const;
-    // The size of the frame drawn at the scale's position.
-    static QSizeF getFrameSize();
+    // What a scale at `pos` covers when drawn.
+    static QRectF getAreaAt(const QPointF& pos);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
