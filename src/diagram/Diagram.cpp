@@ -254,7 +254,11 @@ void Diagram::checkVisibleArea()
     Scene* shown = getScene();
     if (!shown || m_holding)
         return;
-    const QRectF visible = getShownArea();
+    // The scene counts what a view shows from its first paint on (a layout
+    // passes it through sizes it never shows), so the view shows nothing
+    // until then, and the first paint shows the scene a new area like any
+    // other change: what runs to the edges follows it.
+    const QRectF visible = hasBeenShown() ? getShownArea() : QRectF();
     if (visible == m_shownArea)
         return;
     m_shownArea = visible;

@@ -1,8 +1,10 @@
 #include "common/DiagramTest.h"
+#include "common/FakeDialogs.h"
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
@@ -88,6 +90,69 @@ MemberPtr addMember(Document* document, SceneType::Enum type, QPointF start, QPo
     return member;
 }
 
+// A drawing as a file holds it: the grids and the force polygon window of a
+// new drawing (shown or not, as %1 says), and in each diagram a line
+// without end and a ray from its start point.
+const char* const kEndlessLinesFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE Kavoline>
+<Kavoline version="1.0">
+    <grid><id>1</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><offset type="pointF">0,0</offset><spacing type="double">50</spacing><visible type="bool">true</visible><snaps type="bool">true</snaps></grid>
+    <grid><id>2</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><offset type="pointF">0,0</offset><spacing type="double">50</spacing><visible type="bool">true</visible><snaps type="bool">true</snaps></grid>
+    <forcePolygon><id>3</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><pos type="pointF">500,50</pos><size type="sizeF">300,400</size><visible type="bool">%1</visible></forcePolygon>
+    <point><id>4</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><pos type="pointF">420,480</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <point><id>5</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><pos type="pointF">460,505</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <member><id>6</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><start type="Kavoline::Point*">4</start><end type="Kavoline::Point*">5</end><lowerBound type="Kavoline::Point*">0</lowerBound><upperBound type="Kavoline::Point*">0</upperBound></member>
+    <point><id>7</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><pos type="pointF">860,210</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <point><id>8</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><pos type="pointF">885,190</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <member><id>9</id><sceneType type="Kavoline::SceneType::Enum">Form</sceneType><start type="Kavoline::Point*">7</start><end type="Kavoline::Point*">8</end><lowerBound type="Kavoline::Point*">7</lowerBound><upperBound type="Kavoline::Point*">0</upperBound></member>
+    <point><id>10</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><pos type="pointF">20,30</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <point><id>11</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><pos type="pointF">45,40</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <member><id>12</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><start type="Kavoline::Point*">10</start><end type="Kavoline::Point*">11</end><lowerBound type="Kavoline::Point*">0</lowerBound><upperBound type="Kavoline::Point*">0</upperBound></member>
+    <point><id>13</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><pos type="pointF">30,80</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <point><id>14</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><pos type="pointF">10,95</pos><construction type="Kavoline::PointConstruction*">0</construction></point>
+    <member><id>15</id><sceneType type="Kavoline::SceneType::Enum">Force</sceneType><start type="Kavoline::Point*">13</start><end type="Kavoline::Point*">14</end><lowerBound type="Kavoline::Point*">13</lowerBound><upperBound type="Kavoline::Point*">0</upperBound></member>
+</Kavoline>
+)";
+
+// Whether a scene point lies on the edge of an area, to within a unit.
+bool onEdge(QPointF point, const QRectF& area)
+{
+    if (!area.adjusted(-1, -1, 1, 1).contains(point))
+        return false;
+    return std::min({qAbs(point.x() - area.left()), qAbs(point.x() - area.right()), qAbs(point.y() - area.top()),
+                     qAbs(point.y() - area.bottom())})
+           < 1;
+}
+
+// Where the members of a view's diagram are drawn otherwise than across
+// what the view shows: each side without a bound reaches its edge, each
+// bound is where the line stops. Empty when all are right.
+QString edgeFaults(const Diagram* view)
+{
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    QStringList faults;
+    for (Glyph* glyph : view->getScene()->getGlyphs()) {
+        const auto* memberGlyph = dynamic_cast<const MemberGlyph*>(glyph);
+        if (!memberGlyph)
+            continue;
+        const Member* member = memberGlyph->getMember();
+        const auto check = [&](const char* side, QPointF drawn, const Point* bound) {
+            const bool right = bound ? length(drawn - bound->getPos()) < 1e-6 : onEdge(drawn, shown);
+            if (!right) {
+                faults << QStringLiteral("member %1 ends at (%2, %3) on its %4 side, %5")
+                              .arg(member->getId())
+                              .arg(drawn.x())
+                              .arg(drawn.y())
+                              .arg(QLatin1String(side))
+                              .arg(bound ? QStringLiteral("not at its bound") : QStringLiteral("not at the edge"));
+            }
+        };
+        check("lower", memberGlyph->getDrawnStart(), member->getLowerBound());
+        check("upper", memberGlyph->getDrawnEnd(), member->getUpperBound());
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 // Fails the test where either view shows something else than when noteShown() ran.
@@ -119,6 +184,8 @@ private Q_SLOTS:
     void memberAddedBeyondTheView();
     void drawingShowsWithoutScrollBars_data();
     void drawingShowsWithoutScrollBars();
+    void endlessLinesReachTheEdges_data();
+    void endlessLinesReachTheEdges();
     void endOfRangeHoldsStillAsABarGoes_data();
     void endOfRangeHoldsStillAsABarGoes();
     void forceWindowDraggedPastTheEdgeBringsTheBar_data();
@@ -154,12 +221,22 @@ private:
     void undo();
     // A new tab, as File > New makes it, and back to the tab shown now.
     void toAnotherTabAndBack();
+    // Opens the file with File > Open, as the user chooses it.
+    void openFile(const QString& fileName);
+    // A click with the arrow on the member's line, where it is drawn near an
+    // end: selects the member.
+    void clickNearTheEnd(Diagram* view, Member* member, bool atDrawnEnd);
+    // Lets a member run on without end past its bound on one side (-1 lower,
+    // 1 upper) with "Extend line", hovering over its line beyond the bound
+    // and clicking there.
+    void extendWithTheTool(Diagram* view, Member* member, int side);
     // What both views show now, for VERIFY_HELD().
     void noteShown();
     // How the views moved since noteShown(); empty when they held still.
     QString movedSinceNoted() const;
 
     std::unique_ptr<Application> m_application;
+    FakeDialogs* m_dialogs = nullptr;
     Shown m_formShown;
     Shown m_forceShown;
 };
@@ -169,6 +246,9 @@ void TestViewsHoldStill::initTestCase()
     initDiagramTest();
     Kavoline::installTools();
     m_application = std::make_unique<Application>();
+    auto dialogs = std::make_unique<FakeDialogs>();
+    m_dialogs = dialogs.get();
+    m_application->setDialogs(std::move(dialogs));
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
 }
 
@@ -290,6 +370,40 @@ void TestViewsHoldStill::toAnotherTabAndBack()
     m_application->newDocument();
     rest();
     tabs->setCurrentIndex(tab);
+    rest();
+}
+
+void TestViewsHoldStill::openFile(const QString& fileName)
+{
+    m_dialogs->openNames = QStringList{fileName};
+    Registered<Action>::get(Symbol("Open"))->trigger();
+    rest();
+}
+
+void TestViewsHoldStill::clickNearTheEnd(Diagram* view, Member* member, bool atDrawnEnd)
+{
+    const auto* glyph = static_cast<const MemberGlyph*>(view->getScene()->getGlyph(member));
+    const QPointF from = atDrawnEnd ? glyph->getDrawnEnd() : glyph->getDrawnStart();
+    const QPointF to = atDrawnEnd ? glyph->getDrawnStart() : glyph->getDrawnEnd();
+    // 12 px in from the end, along the line.
+    const QPointF along = (to - from) / QLineF(from, to).length();
+    const QPoint pixel = view->mapFromScene(from + along * 12 / view->transform().m11());
+    choose("Arrow tool");
+    hoverAt(view, pixel);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    rest();
+}
+
+void TestViewsHoldStill::extendWithTheTool(Diagram* view, Member* member, int side)
+{
+    const QPointF start = member->getStartPos();
+    const QPointF end = member->getEndPos();
+    const QPointF beyond = side > 0 ? end + (end - start) * 0.5 : start - (end - start) * 0.5;
+    const QPoint pixel = view->mapFromScene(beyond);
+    choose("Extend line");
+    hoverAt(view, pixel);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    choose("Arrow tool");
     rest();
 }
 
@@ -478,6 +592,115 @@ void TestViewsHoldStill::drawingShowsWithoutScrollBars()
         const QRectF viewport = formView()->viewport()->rect();
         QVERIFY(qAbs(frame.center().x() - viewport.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - viewport.center().y()) <= 1);
+    }
+}
+
+void TestViewsHoldStill::endlessLinesReachTheEdges_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::newRow("opened") << QStringLiteral("opened");
+    QTest::newRow("opened with the force polygon window hidden, then shown") << QStringLiteral("hidden");
+    QTest::newRow("drawn by hand in a new drawing") << QStringLiteral("drawn");
+}
+
+// Lines without end and rays run to the edges of what each view shows,
+// however the drawing came, from the moment the view shows it: a click on
+// such a line near the edge selects it. They follow a resize and a tab
+// switch, and Undo of what made them endless brings back the segment.
+void TestViewsHoldStill::endlessLinesReachTheEdges()
+{
+    QFETCH(QString, drawing);
+    QTemporaryDir folder;
+    if (drawing == QLatin1String("drawn")) {
+        for (const bool force : {false, true}) {
+            Diagram* view = viewOf(force);
+            const QSize size = view->viewport()->size();
+            const auto pixel = [size](double x, double y) {
+                return QPoint(int(size.width() * x), int(size.height() * y));
+            };
+            drawMember(view, pixel(0.3, 0.6), pixel(0.4, 0.65));
+            drawMember(view, pixel(0.6, 0.3), pixel(0.7, 0.2));
+        }
+        const QList<Member*> members = current()->getObjectsOfType<Member>();
+        QCOMPARE(members.size(), 4);
+        for (Member* member : members) {
+            Diagram* view = viewOf(member->getSceneType() == SceneType::Force);
+            extendWithTheTool(view, member, 1);
+            // The first of each diagram becomes a line, the second a ray.
+            if (member == members.at(0) || member == members.at(2))
+                extendWithTheTool(view, member, -1);
+        }
+        QCOMPARE(current()->getUndoStack().text(current()->getUndoStack().index() - 1), QStringLiteral("Extend line"));
+    } else {
+        const bool hidden = drawing == QLatin1String("hidden");
+        const QString fileName = folder.filePath(QStringLiteral("lines.kvd"));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString::fromLatin1(kEndlessLinesFile).arg(hidden ? "false" : "true").toUtf8());
+        file.close();
+        openFile(fileName);
+        QCOMPARE(current()->getTitle(), QStringLiteral("lines.kvd"));
+        QCOMPARE(forceWindow()->isVisible(), !hidden);
+        if (hidden) {
+            choose("Show force polygon");
+            rest();
+            QVERIFY(forceWindow()->isVisible());
+        }
+    }
+    QList<Member*> members = current()->getObjectsOfType<Member>();
+    std::sort(members.begin(), members.end(), [](Member* a, Member* b) { return a->getId() < b->getId(); });
+    QCOMPARE(members.size(), 4);
+    for (const bool force : {false, true}) {
+        Diagram* view = viewOf(force);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+    }
+
+    const auto verifyEdges = [this](const char* when) {
+        QStringList faults;
+        for (const bool force : {false, true}) {
+            const QString inView = edgeFaults(viewOf(force));
+            if (!inView.isEmpty())
+                faults << QStringLiteral("%1 view:\n%2").arg(force ? "force" : "form", inView);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1, ").arg(QLatin1String(when)) + faults.join('\n')));
+    };
+    verifyEdges("shown");
+    // Near each end of the line, and near the far end of the ray.
+    for (Member* member : members) {
+        const bool force = member->getSceneType() == SceneType::Force;
+        for (const bool atDrawnEnd : {false, true}) {
+            if (!atDrawnEnd && member->hasLowerBound())
+                continue;
+            clickNearTheEnd(viewOf(force), member, atDrawnEnd);
+            const Glyph* glyph = viewOf(force)->getScene()->getGlyph(member);
+            QVERIFY2(glyph->isSelected(), qPrintable(QStringLiteral("member %1 not picked near its %2 end")
+                                                         .arg(member->getId())
+                                                         .arg(atDrawnEnd ? "upper" : "lower")));
+        }
+    }
+
+    window()->resize(window()->size() + QSize(10, 10));
+    rest();
+    verifyEdges("larger");
+    window()->resize(window()->size() - QSize(10, 10));
+    rest();
+    verifyEdges("back");
+    toAnotherTabAndBack();
+    verifyEdges("back from another tab");
+
+    if (drawing == QLatin1String("drawn")) {
+        // Every extension undone: each is a segment between its points again.
+        while (current()->getUndoStack().text(current()->getUndoStack().index() - 1) == QLatin1String("Extend line"))
+            undo();
+        for (Member* member : members) {
+            QVERIFY(member->isSegment());
+            const auto* glyph = static_cast<const MemberGlyph*>(viewOf(member->getSceneType() == SceneType::Force)
+                                                                     ->getScene()
+                                                                     ->getGlyph(member));
+            QCOMPARE(glyph->getDrawnStart(), member->getStartPos());
+            QCOMPARE(glyph->getDrawnEnd(), member->getEndPos());
+        }
     }
 }
 
