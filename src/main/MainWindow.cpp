@@ -5,7 +5,6 @@
 #include "util/Assert.h"
 #include "util/Signals.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -77,7 +76,10 @@ void MainWindow::removeDocument(Document* document)
     if (index < 0)
         return;
     DocumentWidget* page = m_doc2widget.value(document);
-    const QWidget* focus = QApplication::focusWidget();
+    // Where the keys go in this window: while the question about the closing
+    // page is up, or has just gone, the application's focus is elsewhere,
+    // but the window still has its own.
+    const QWidget* focus = focusWidget();
     const bool pageHadFocus = focus && (focus == page || page->isAncestorOf(focus));
     // Removing the current tab selects another one (or none), and the
     // application follows it before this returns.

@@ -4,7 +4,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 namespace KavolineTest {
 
@@ -19,6 +21,10 @@ public:
     // The answers to "save your changes?", used up in order; none left answers saveAnswer.
     QList<QMessageBox::StandardButton> saveAnswers;
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
+    // Whether "save your changes?" takes the keyboard as a real box does:
+    // a window of its own is active while it asks, and goes once events run
+    // again, after the answer has been acted on.
+    bool questionTakesTheKeys = false;
 
     // What was asked, in order: "open <dir>", "save <dir>", "about <title>", "ask <text>".
     QStringList asked;
@@ -53,6 +59,14 @@ public:
     QMessageBox::StandardButton askToSave(QWidget*, const QString&, const QString& text) override
     {
         asked.append(QStringLiteral("ask ") + text);
+        if (questionTakesTheKeys) {
+            auto* box = new QPushButton(QStringLiteral("Discard"));
+            box->show();
+            box->activateWindow();
+            if (QTest::qWaitForWindowActive(box))
+                box->setFocus(Qt::ActiveWindowFocusReason);
+            box->deleteLater();
+        }
         return saveAnswers.isEmpty() ? saveAnswer : saveAnswers.takeFirst();
     }
 
@@ -73,6 +87,7 @@ public:
         saveNames.clear();
         saveAnswers.clear();
         saveAnswer = QMessageBox::Cancel;
+        questionTakesTheKeys = false;
         asked.clear();
         messages.clear();
         messageCursors.clear();

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void propertiesShowOnlyTheCurrentDocument();
     void documentBroughtBackShowsItsSelection_data();
     void documentBroughtBackShowsItsSelection();
+    void keysGoToTheTabInFrontAfterTheQuestion_data();
+    void keysGoToTheTabInFrontAfterTheQuestion();
     void viewsKeepTheirSelectionModels();
 
 private:
@@ -625,6 +628,79 @@ void TestMenusAndDocks::documentBroughtBackShowsItsSelection()
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(member->isAttached());
     QCOMPARE(first->getUndoStack().text(first->getUndoStack().index()), QStringLiteral("Remove item"));
+}
+
+void TestMenusAndDocks::keysGoToTheTabInFrontAfterTheQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("keysInItems");
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << false;
+    QTest::newRow("Save into a file") << int(QMessageBox::Save) << false;
+    QTest::newRow("Discard, the keys in Items") << int(QMessageBox::Discard) << true;
+}
+
+// A modified tab closed by its button asks first, and the question has the
+// keyboard while it is up. Once the window is active again, the keys that
+// went to the closed tab's drawing go to the drawing in front: Delete
+// removes what is selected there. Keys that went to a dock stay there.
+void TestMenusAndDocks::keysGoToTheTabInFrontAfterTheQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, keysInItems);
+    resetDocuments();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+
+    Document* first = current();
+    const QRect area = currentView()->viewport()->rect();
+    Member* member = drawAndSelectMember(QPoint(area.width() / 10, area.height() * 3 / 4),
+                                         QPoint(area.width() * 3 / 10, area.height() * 3 / 4));
+    QVERIFY(member);
+    QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+    Document* second = current();
+    QVERIFY(second != first);
+    action("Add point")->setChecked(true);
+    QTest::mouseClick(currentView()->viewport(), Qt::LeftButton, {}, area.center());
+    action("Arrow tool")->setChecked(true);
+    QVERIFY(!second->getUndoStack().isClean());
+
+    QTableView* items = dockView(QStringLiteral("Items"));
+    if (keysInItems) {
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), items);
+    } else {
+        currentView()->setFocus();
+    }
+
+    m_dialogs->questionTakesTheKeys = true;
+    m_dialogs->saveAnswer = QMessageBox::StandardButton(answer);
+    const QString fileName = m_folder.filePath(QStringLiteral("closed.kvd"));
+    QFile::remove(fileName);
+    m_dialogs->saveNames = QStringList{fileName};
+    QTabBar* tabBar = tabs()->tabBar();
+    QTest::mouseClick(tabBar->tabButton(window()->indexOf(second), QTabBar::RightSide), Qt::LeftButton);
+    QCOMPARE(m_dialogs->asked.size(), answer == QMessageBox::Save ? 2 : 1);
+    QVERIFY(m_dialogs->asked.first().startsWith(QStringLiteral("ask ")));
+    QCOMPARE(QFile::exists(fileName), answer == QMessageBox::Save);
+    QCOMPARE(m_application->getDocuments(), QList<Document*>{first});
+    QCOMPARE(current(), first);
+
+    // The window system makes the main window active again.
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QWidget* keys = QApplication::focusWidget();
+    if (keysInItems) {
+        QCOMPARE(keys, items);
+        return;
+    }
+    QVERIFY(keys);
+    QVERIFY2(keys == currentView() || currentView()->isAncestorOf(keys),
+             qPrintable(QStringLiteral("the keys go to a %1").arg(QLatin1String(keys->metaObject()->className()))));
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QVERIFY(!member->isAttached());
+    QCOMPARE(first->getUndoStack().text(first->getUndoStack().index() - 1), QStringLiteral("Remove item"));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(member->isAttached());
 }
 
 void TestMenusAndDocks::viewsKeepTheirSelectionModels()
