@@ -59,6 +59,14 @@ void FormScene::noteActiveScene(Scene* scene)
     m_activeScene = scene;
 }
 
+void FormScene::standInFor(const Scene* hidden)
+{
+    if (m_activeScene == hidden)
+        m_activeScene = this;
+    if (getActiveScene() == hidden)
+        activate();
+}
+
 void FormScene::bringBackActiveScene()
 {
     // The document's activation tells of the change of selection right

@@ -35,6 +35,10 @@ public:
     // The user pressed in `scene`, a diagram of this document: the one its
     // document brings back as the active scene when it becomes current.
     void noteActiveScene(Scene* scene);
+    // `hidden`, a diagram of this document, can no longer be seen: where it
+    // is the active scene, or the one the document brings back, this one
+    // takes its place.
+    void standInFor(const Scene* hidden);
 
     const ToolStack& getToolStack() const { return m_toolStack; }
     ToolPtr getCurrentTool() const { return m_currentTool; }

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void documentBroughtBackShowsItsSelection();
     void keysGoToTheTabInFrontAfterTheQuestion_data();
     void keysGoToTheTabInFrontAfterTheQuestion();
+    void hiddenForceWindowKeepsNothingSelected_data();
+    void hiddenForceWindowKeepsNothingSelected();
     void viewsKeepTheirSelectionModels();
 
 private:
@@ -108,6 +110,9 @@ private:
     // The form view's pixel that shows a pixel of the force view, in the
     // force polygon window of the current document.
     QPoint formPixelOfForceView(QPoint forcePixel) const;
+    // The form view's pixel that shows the middle of a widget of the force
+    // polygon window of the current document.
+    QPoint formPixelOfForceWindow(const QWidget* widget) const;
     // Draws a member with "Add member" from one pixel of the current form
     // view to another, then clicks its middle with the arrow.
     Member* drawAndSelectMember(QPoint from, QPoint to);
@@ -192,6 +197,13 @@ QPoint TestMenusAndDocks::formPixelOfForceView(QPoint forcePixel) const
     const QWidget* forceViewport = forceView()->viewport();
     const QWidget* forceWindow = forceViewport->window();
     const QPointF inWindow = forceViewport->mapTo(forceWindow, forcePixel);
+    return currentView()->mapFromScene(forceWindow->graphicsProxyWidget()->mapToScene(inWindow));
+}
+
+QPoint TestMenusAndDocks::formPixelOfForceWindow(const QWidget* widget) const
+{
+    const QWidget* forceWindow = forceView()->window();
+    const QPointF inWindow = widget->mapTo(forceWindow, widget->rect().center());
     return currentView()->mapFromScene(forceWindow->graphicsProxyWidget()->mapToScene(inWindow));
 }
 
@@ -701,6 +713,83 @@ void TestMenusAndDocks::keysGoToTheTabInFrontAfterTheQuestion()
     QCOMPARE(first->getUndoStack().text(first->getUndoStack().index() - 1), QStringLiteral("Remove item"));
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(member->isAttached());
+}
+
+void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected_data()
+{
+    QTest::addColumn<bool>("byItsButton");
+    QTest::addColumn<bool>("tabSwitch");
+    QTest::newRow("Grid tool bar") << false << false;
+    QTest::newRow("its Hide button") << true << false;
+    QTest::newRow("Grid tool bar, another tab and back") << false << true;
+}
+
+// What is selected in the force view goes when its window is hidden:
+// "Properties" shows what is selected in the form view, and the Delete key
+// removes that, not what no one can see. Undone, the window comes back with
+// nothing selected in it.
+void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected()
+{
+    QFETCH(bool, byItsButton);
+    QFETCH(bool, tabSwitch);
+    resetDocuments();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+    Document* document = current();
+
+    const QRect area = currentView()->viewport()->rect();
+    Member* formMember = drawAndSelectMember(QPoint(area.width() / 10, area.height() * 8 / 10),
+                                             QPoint(area.width() * 3 / 10, area.height() * 9 / 10));
+    QVERIFY(formMember);
+    Member* forceMember = drawAndSelectMember(formPixelOfForceView(QPoint(40, 60)), formPixelOfForceView(QPoint(140, 120)));
+    QVERIFY(forceMember);
+    QCOMPARE(forceMember->getSceneType(), SceneType::Force);
+    QCOMPARE(Scene::getActiveScene()->getSceneType(), SceneType::Force);
+    QCOMPARE(propertyRows(properties->model()), propertyRows(std::make_unique<QtModelItemAdapter>(forceMember).get()));
+
+    const auto* forceWindow =
+        static_cast<const ForcePolygonGlyph*>(currentView()->getFormScene()->getGlyph(document->getFirstObjectOfType<ForcePolygon>()));
+    if (byItsButton) {
+        auto* bar = forceView()->window()->findChild<QToolBar*>();
+        QWidget* hide = nullptr;
+        for (QAction* barAction : bar->actions()) {
+            if (barAction->objectName() == QLatin1String("Force close"))
+                hide = bar->widgetForAction(barAction);
+        }
+        QVERIFY(hide);
+        QTest::mouseClick(currentView()->viewport(), Qt::LeftButton, {}, formPixelOfForceWindow(hide));
+    } else {
+        QToolBar* grid = UI::instance()->getToolBar(Symbol("Grid"));
+        QTest::mouseClick(grid->widgetForAction(action("Show force polygon")), Qt::LeftButton);
+    }
+    QVERIFY(!forceWindow->isVisible());
+    QCOMPARE(document->getUndoStack().text(document->getUndoStack().index() - 1), QStringLiteral("Hide force polygon"));
+    QCOMPARE(Scene::getActiveScene(), currentView()->getFormScene());
+    const QStringList formRows = propertyRows(std::make_unique<QtModelItemAdapter>(formMember).get());
+    QCOMPARE(propertyRows(properties->model()), formRows);
+
+    if (tabSwitch) {
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        QTabBar* tabBar = tabs()->tabBar();
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(window()->indexOf(document)).center());
+        QCOMPARE(current(), document);
+        QCOMPARE(Scene::getActiveScene(), currentView()->getFormScene());
+        QCOMPARE(propertyRows(properties->model()), formRows);
+    }
+
+    currentView()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(forceMember->isAttached());
+    QVERIFY(!formMember->isAttached());
+    QCOMPARE(document->getUndoStack().text(document->getUndoStack().index() - 1), QStringLiteral("Remove item"));
+
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(formMember->isAttached());
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(forceWindow->isVisible());
+    QVERIFY(forceView()->getForceScene()->getSelectedGlyphs().isEmpty());
+    QVERIFY(forceView()->getForceScene()->selectedItems().isEmpty());
 }
 
 void TestMenusAndDocks::viewsKeepTheirSelectionModels()

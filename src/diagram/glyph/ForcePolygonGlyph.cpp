@@ -164,6 +164,19 @@ void ForcePolygonGlyph::update()
     m_size = shownSize(forcePolygon->getSize());
     setVisible(forcePolygon->isVisible());
     m_proxy->setGeometry(getContentRect());
+    if (!forcePolygon->isVisible())
+        letGoOfForceDiagram();
+}
+
+void ForcePolygonGlyph::letGoOfForceDiagram()
+{
+    // What no one can see is not acted on: "Properties", the Delete key and
+    // the tools follow the form diagram instead, and the window shows
+    // nothing selected when it comes back.
+    ForceScene* forceScene = m_view->getForceScene();
+    forceScene->clearSelection();
+    if (auto* formScene = qobject_cast<FormScene*>(getScene()))
+        formScene->standInFor(forceScene);
 }
 
 void ForcePolygonGlyph::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -76,6 +76,9 @@ private:
     QToolBar* createToolBar();
     // "Force grid" shows whether the force diagram's grid is visible.
     void showGridState();
+    // While the window is hidden, nothing in the force diagram is selected
+    // and the form scene is active in its place.
+    void letGoOfForceDiagram();
 
     ForceDiagram* m_view = nullptr;
     QGraphicsProxyWidget* m_proxy = nullptr;
