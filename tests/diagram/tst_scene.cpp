@@ -160,6 +160,7 @@ private Q_SLOTS:
     void clicksKeepTheSelection_data();
     void clicksKeepTheSelection();
     void itemsRemovedDuringAnEventGoAfterIt();
+    void itemsQueuedInANestedEventWaitForTheOuterOne();
     void glyphsFollowTheDocument();
     void elementsOfTheOtherDiagramGetNoGlyph();
     void removingASelectedElementTellsOfTheSelection();
@@ -257,6 +258,33 @@ void TestScene::itemsRemovedDuringAnEventGoAfterIt()
         announced.append(names.value(item));
     QCOMPARE(announced, QStringList({"child", "grandChild", "glyph"}));
     QCOMPARE(ProbeGlyph::destroyed, 1);
+}
+
+// An event of the scene inside another of its own (a focus change during a
+// press, say) deletes nothing: the outer event may still hold what it queued.
+void TestScene::itemsQueuedInANestedEventWaitForTheOuterOne()
+{
+    ProbeView view;
+    int destroyed = 0;
+    auto* item = new CountedItem(&destroyed);
+    view.scene->addItem(item);
+
+    auto remover = std::make_shared<ProbeTool>(&view.drawing.document, "remover", nullptr);
+    int destroyedAfterNested = -1;
+    remover->onEvent = [&](QEvent* event) {
+        if (event->type() != QEvent::GraphicsSceneMousePress)
+            return;
+        view.scene->removeItem(item);
+        view.scene->destroyLater(item);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(view.scene, &focusIn);
+        destroyedAfterNested = destroyed;
+    };
+    view.scene->pushTool(remover);
+
+    view.send(QEvent::GraphicsSceneMousePress, QPointF(50, 50));
+    QCOMPARE(destroyedAfterNested, 0);
+    QCOMPARE(destroyed, 1);
 }
 
 void TestScene::glyphsFollowTheDocument()
