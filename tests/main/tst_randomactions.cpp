@@ -5,12 +5,14 @@
 // Tab, Enter, Escape, Backspace and Delete, Undo and Redo in bursts and in
 // the middle of a drag, jumps through "History", the grid, scale and force
 // polygon toggles, the force polygon window moved, resized, its buttons
-// pressed, a second tab and switches between the two.
+// pressed, a second tab and switches between the tabs, a copy of the
+// drawing in front opened in a tab of its own, and the main window resized.
 //
 // After every action the posted work runs and the whole window is painted,
 // the force polygon window's view through its place in the form view; then
 // each scene must show what its document holds: a glyph for every element,
-// none for an element taken away. Whenever a document has no open step, its
+// none for an element taken away; and each member must be drawn as it would
+// be drawn afresh from what the views show now. Whenever a document has no open step, its
 // saved text must be what it was the last time its history stood at the
 // same step. At the end every step is undone and redone: the saved text must
 // come back to the new document's and then to the last one.
@@ -31,6 +33,7 @@
 #include "diagram/FormScene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/MemberGlyph.h"
 #include "io/XMLWriter.h"
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
@@ -39,6 +42,7 @@
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "model/kavoline/Region.h"
 #include "model/kavoline/constructions/PointConstruction.h"
@@ -53,6 +57,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QUndoView>
@@ -322,6 +327,54 @@ QStringList sceneFaults(Scene* scene)
     return faults;
 }
 
+// Where a member is drawn otherwise than it would be drawn afresh from its
+// member and what the views show now: the scene is told again that the
+// visible area changed, and each member glyph reads its member again. Lines
+// without end and rays run to the edges of the visible area, so a view that
+// did not tell its scene what it shows leaves them stale.
+QStringList geometryFaults(Scene* scene)
+{
+    struct Drawn
+    {
+        QPointF start;
+        QPointF end;
+        QRectF box;
+        bool operator==(const Drawn& other) const
+        {
+            return start == other.start && end == other.end && box == other.box;
+        }
+    };
+    const auto drawn = [](const MemberGlyph* glyph) {
+        return Drawn{glyph->getDrawnStart(), glyph->getDrawnEnd(), glyph->sceneBoundingRect()};
+    };
+    QHash<MemberGlyph*, Drawn> before;
+    for (Glyph* glyph : scene->getGlyphs()) {
+        if (auto* member = dynamic_cast<MemberGlyph*>(glyph))
+            before.insert(member, drawn(member));
+    }
+    scene->visibleAreaChanged();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        it.key()->update();
+    QStringList faults;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const Drawn was = it.value();
+        const Drawn now = drawn(it.key());
+        if (was == now)
+            continue;
+        faults << QStringLiteral("%1 drawn from (%2, %3) to (%4, %5), afresh from (%6, %7) to (%8, %9)")
+                      .arg(describe(it.key()->getElement()))
+                      .arg(was.start.x())
+                      .arg(was.start.y())
+                      .arg(was.end.x())
+                      .arg(was.end.y())
+                      .arg(now.start.x())
+                      .arg(now.start.y())
+                      .arg(now.end.x())
+                      .arg(now.end.y());
+    }
+    return faults;
+}
+
 // What a document's history looked like when its saved text was taken at
 // each step: a step the history comes back to must give the same text.
 struct Record
@@ -336,8 +389,10 @@ class RandomUser
 {
 public:
     // `announce` hears of each action before its first event is sent.
-    RandomUser(Application& application, unsigned seed, std::function<void(const QString&)> announce)
+    RandomUser(Application& application, FakeDialogs& dialogs, unsigned seed,
+               std::function<void(const QString&)> announce)
         : m_application(application)
+        , m_dialogs(dialogs)
         , m_window(application.getMainWindow())
         , m_random(seed)
         , m_announce(std::move(announce))
@@ -372,6 +427,8 @@ public:
             {2, [this] { return toggle(); }},
             {1, [this] { return forceWindowButton(); }},
             {1, [this] { return tab(); }},
+            {1, [this] { return openCopy(); }},
+            {1, [this] { return resizeWindow(); }},
         };
         const std::vector<Choice>& actions = m_holding ? whileHolding : free;
         int total = 0;
@@ -796,6 +853,41 @@ private:
         return done;
     }
 
+    // The drawing in front, saved as a file, opened by "Open" on the "File"
+    // tool bar: the same drawing in a new tab, shown from its first paint.
+    // Only a drawing with a line or ray that runs to the edges of the view,
+    // which it is drawn by what the new view shows; up to four tabs.
+    QString openCopy()
+    {
+        Document* document = m_application.getCurrentDocument();
+        if (m_application.getDocuments().size() >= 4 || !document || document->isCommandOpen() || !m_folder.isValid())
+            return QString();
+        const QList<Member*> members = document->getObjectsOfType<Member>();
+        if (std::all_of(members.cbegin(), members.cend(), [](const Member* member) { return member->isSegment(); }))
+            return QString();
+        const QString fileName = m_folder.filePath(QStringLiteral("copy %1.kvd").arg(++m_copies));
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(savedText(document)) < 0)
+            return QString();
+        file.close();
+        m_dialogs.openNames = QStringList{fileName};
+        const QString done = QStringLiteral("open a copy of %1").arg(document->getTitle());
+        if (!clickToolButton("File", "Open", done))
+            return QString();
+        // The open dialog was asked for, as the user chose to.
+        m_dialogs.asked.removeIf([](const QString& asked) { return asked.startsWith(QStringLiteral("open ")); });
+        return done;
+    }
+
+    // The user makes the main window larger or smaller.
+    QString resizeWindow()
+    {
+        const QSize size(uniform(900, 1400), uniform(600, 950));
+        const QString done = doing(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()));
+        m_window->resize(size);
+        return done;
+    }
+
     // Says what is about to happen; returns it.
     QString doing(const QString& what)
     {
@@ -804,8 +896,12 @@ private:
     }
 
     Application& m_application;
+    FakeDialogs& m_dialogs;
     MainWindow* m_window;
     std::mt19937 m_random;
+    // Where the copies opened go.
+    QTemporaryDir m_folder;
+    int m_copies = 0;
     std::function<void(const QString&)> m_announce;
     bool m_holding = false;
     QPoint m_mouse;
@@ -885,10 +981,11 @@ QString TestRandomActions::check()
     MainWindow* window = m_application->getMainWindow();
     for (Document* document : m_application->getDocuments()) {
         FormScene* formScene = formViewOf(window, document)->getFormScene();
-        for (const QString& fault : sceneFaults(formScene))
+        for (const QString& fault : sceneFaults(formScene) + geometryFaults(formScene))
             faults << document->getTitle() + QStringLiteral(", form: ") + fault;
         if (ForcePolygonGlyph* forceWindow = forceWindowOf(formScene)) {
-            for (const QString& fault : sceneFaults(forceWindow->getForceDiagram()->getForceScene()))
+            ForceScene* forceScene = forceWindow->getForceDiagram()->getForceScene();
+            for (const QString& fault : sceneFaults(forceScene) + geometryFaults(forceScene))
                 faults << document->getTitle() + QStringLiteral(", force: ") + fault;
         }
 
@@ -949,10 +1046,11 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
     m_dialogs->clear();
     m_application->newDocument();
     MainWindow* window = m_application->getMainWindow();
+    window->resize(1200, 800);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QString where;
-    RandomUser user(*m_application, seed, [&](const QString& what) {
+    RandomUser user(*m_application, *m_dialogs, seed, [&](const QString& what) {
         setWhereNote(QStringLiteral("seed %1, %2 (%3)").arg(seed).arg(where, what));
     });
     user.formView()->setFocus();
