@@ -105,6 +105,8 @@ private:
     // A point added in a step of its own.
     Point* addPoint(const QString& step, QPointF pos);
     void resetDocuments(int count = 1);
+    // The main window made the active one, as the window system makes it.
+    bool activateWindow();
     void clickHistoryRow(int row);
     ForceDiagram* forceView() const;
     // The form view's pixel that shows a pixel of the force view, in the
@@ -118,6 +120,8 @@ private:
     Member* drawAndSelectMember(QPoint from, QPoint to);
     // "name=value" for each row of a properties model; empty without one.
     static QStringList propertyRows(const QAbstractItemModel* model);
+    // The rows "Properties" shows for the element, as propertyRows gives them.
+    static QStringList propertyRowsOf(ModelObject* element);
 
     std::unique_ptr<Application> m_application;
     FakeDialogs* m_dialogs = nullptr;
@@ -179,6 +183,12 @@ void TestMenusAndDocks::resetDocuments(int count)
         m_application->newDocument();
 }
 
+bool TestMenusAndDocks::activateWindow()
+{
+    window()->activateWindow();
+    return QTest::qWaitForWindowActive(window());
+}
+
 void TestMenusAndDocks::clickHistoryRow(int row)
 {
     QUndoView* view = historyView();
@@ -236,6 +246,11 @@ QStringList TestMenusAndDocks::propertyRows(const QAbstractItemModel* model)
     for (int row = 0; model && row < model->rowCount(); ++row)
         rows.append(model->index(row, 0).data().toString() + QLatin1Char('=') + model->index(row, 1).data().toString());
     return rows;
+}
+
+QStringList TestMenusAndDocks::propertyRowsOf(ModelObject* element)
+{
+    return propertyRows(std::make_unique<QtModelItemAdapter>(element).get());
 }
 
 void TestMenusAndDocks::menusAndToolBarsHoldTheActions()
@@ -477,8 +492,7 @@ void TestMenusAndDocks::undoKeysWalkTheHistoryWhileALabelIsEdited()
     label->addToDocument();
     document->endCommand();
 
-    window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(activateWindow());
     FormDiagram* view = currentView();
     view->setFocus();
     view->getFormScene()->editLabel(label.get());
@@ -586,8 +600,7 @@ void TestMenusAndDocks::documentBroughtBackShowsItsSelection()
     QFETCH(bool, selectInNewTab);
     QFETCH(bool, closeNewTab);
     resetDocuments();
-    window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(activateWindow());
     QTableView* properties = dockView(QStringLiteral("Properties"));
 
     Document* first = current();
@@ -606,7 +619,7 @@ void TestMenusAndDocks::documentBroughtBackShowsItsSelection()
     QVERIFY(member);
     QCOMPARE(member->getSceneType(), inForceView ? SceneType::Force : SceneType::Form);
     const QStringList shown = propertyRows(properties->model());
-    QCOMPARE(shown, propertyRows(std::make_unique<QtModelItemAdapter>(member).get()));
+    QCOMPARE(shown, propertyRowsOf(member));
 
     QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
     Document* second = current();
@@ -660,8 +673,7 @@ void TestMenusAndDocks::keysGoToTheTabInFrontAfterTheQuestion()
     QFETCH(int, answer);
     QFETCH(bool, keysInItems);
     resetDocuments();
-    window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(activateWindow());
 
     Document* first = current();
     const QRect area = currentView()->viewport()->rect();
@@ -698,8 +710,7 @@ void TestMenusAndDocks::keysGoToTheTabInFrontAfterTheQuestion()
     QCOMPARE(current(), first);
 
     // The window system makes the main window active again.
-    window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(activateWindow());
     QWidget* keys = QApplication::focusWidget();
     if (keysInItems) {
         QCOMPARE(keys, items);
@@ -733,8 +744,7 @@ void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected()
     QFETCH(bool, byItsButton);
     QFETCH(bool, tabSwitch);
     resetDocuments();
-    window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(activateWindow());
     QTableView* properties = dockView(QStringLiteral("Properties"));
     Document* document = current();
 
@@ -746,7 +756,7 @@ void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected()
     QVERIFY(forceMember);
     QCOMPARE(forceMember->getSceneType(), SceneType::Force);
     QCOMPARE(Scene::getActiveScene()->getSceneType(), SceneType::Force);
-    QCOMPARE(propertyRows(properties->model()), propertyRows(std::make_unique<QtModelItemAdapter>(forceMember).get()));
+    QCOMPARE(propertyRows(properties->model()), propertyRowsOf(forceMember));
 
     const auto* forceWindow =
         static_cast<const ForcePolygonGlyph*>(currentView()->getFormScene()->getGlyph(document->getFirstObjectOfType<ForcePolygon>()));
@@ -766,7 +776,7 @@ void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected()
     QVERIFY(!forceWindow->isVisible());
     QCOMPARE(document->getUndoStack().text(document->getUndoStack().index() - 1), QStringLiteral("Hide force polygon"));
     QCOMPARE(Scene::getActiveScene(), currentView()->getFormScene());
-    const QStringList formRows = propertyRows(std::make_unique<QtModelItemAdapter>(formMember).get());
+    const QStringList formRows = propertyRowsOf(formMember);
     QCOMPARE(propertyRows(properties->model()), formRows);
 
     if (tabSwitch) {
