@@ -3,9 +3,21 @@
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
 
+#include "model/kavoline/Label.h"
+#include "util/Geometry.h"
+
 #include <QGraphicsSceneMouseEvent>
 
+#include <utility>
+
 namespace Kavoline {
+
+namespace {
+
+// Far below what any view shows, far above the rounding of a few additions.
+constexpr double kSamePlace = 1e-7;
+
+} // namespace
 
 MoveTool::MoveTool(Scene* scene)
     : Tool(scene->getDocument())
@@ -71,10 +83,30 @@ void MoveTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_drag.begin(m_stepText);
 
     const QPointF delta = m_drag.snap(event->scenePos()) - m_startPos;
+    // A label's place is measured from its subject, which may move in the
+    // same drag: the labels are placed last, each where its place before the
+    // drag plus the offset puts it, so that it moves once like the rest.
+    std::vector<std::pair<Label*, QPointF>> labels;
     for (const boost::intrusive_ptr<Element>& element : m_moved) {
-        if (element->isAttached())
+        if (auto* label = qobject_cast<Label*>(element.get()); label && label->isAttached())
+            labels.emplace_back(label, label->getReferencePos() + label->getPos());
+    }
+    for (const boost::intrusive_ptr<Element>& element : m_moved) {
+        if (element->isAttached() && !qobject_cast<Label*>(element.get()))
             element->setPos(element->getPos() + delta);
     }
+    for (const auto& [label, before] : labels)
+        placeLabel(label, before + delta);
+}
+
+void MoveTool::placeLabel(Label* label, const QPointF& target)
+{
+    const QPointF reference = label->getReferencePos();
+    // A label whose subject simply moved along is there already: it keeps
+    // its values as they are, untouched by rounding.
+    if (squaredDistance(reference + label->getPos(), target) <= kSamePlace * kSamePlace)
+        return;
+    label->setPos(target - reference);
 }
 
 void MoveTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

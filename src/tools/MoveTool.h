@@ -13,6 +13,7 @@
 
 namespace Kavoline {
 
+class Label;
 class Scene;
 
 // Drags the selection of a scene, and whatever has to move with it, with
@@ -37,6 +38,8 @@ public:
 
 private:
     void addMoved(Element* element);
+    // Puts the label's text at `target` in the scene, measured from where its subject is now.
+    static void placeLabel(Label* label, const QPointF& target);
     // Ends the drag without a step: its scene has gone, or its step.
     void giveUp();
 

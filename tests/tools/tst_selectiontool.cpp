@@ -56,6 +56,8 @@ private Q_SLOTS:
     void nextDragSnapsToWhereAPointIsNow();
     void selectedRayMakesRoomForItsOwnStretch_data();
     void selectedRayMakesRoomForItsOwnStretch();
+    void labelMovesOnceWithTheDrag_data();
+    void labelMovesOnceWithTheDrag();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -524,6 +526,107 @@ void TestSelectionTool::selectedRayMakesRoomForItsOwnStretch()
     QEvent layout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&m_view->view, &layout);
     QCOMPARE(m_view->view.sceneRect() | outline, m_view->view.sceneRect());
+}
+
+void TestSelectionTool::labelMovesOnceWithTheDrag_data()
+{
+    QTest::addColumn<QString>("subject");
+    // Clicked, then Shift-clicked, before the label: m the member, l the
+    // load, a letter a point. The first is where the drag starts.
+    QTest::addColumn<QString>("clicks");
+    // The points the drag moves.
+    QTest::addColumn<QString>("moved");
+    // Whether the subject moves as a whole, so that the label keeps its values.
+    QTest::addColumn<bool>("keepsValues");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("member") << "m" << "m" << "ab" << true << "Move objects";
+    QTest::newRow("point") << "p" << "p" << "p" << true << "Move objects";
+    QTest::newRow("load") << "l" << "l" << "q" << true << "Move objects";
+    QTest::newRow("region") << "region" << "pqr" << "pqr" << true << "Move objects";
+    QTest::newRow("one end of its member") << "m" << "a" << "a" << false << "Move objects";
+    // The text is selected with its glyph: two items.
+    QTest::newRow("alone") << "m" << "" << "" << false << "Move objects";
+}
+
+// Every selected thing moves on the screen by the drag, once: a label
+// dragged together with its subject ends where it was plus the offset, not
+// carried by its subject and then moved again.
+void TestSelectionTool::labelMovesOnceWithTheDrag()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, clicks);
+    QFETCH(QString, moved);
+    QFETCH(bool, keepsValues);
+    QFETCH(QString, step);
+
+    Drawing& drawing = *m_drawing;
+    // Hangs from q, up and away from the other rows' labels.
+    const LoadPtr load = drawing.load(m_q.get(), QPointF(0, 80));
+    RegionPtr region;
+    if (subject == QLatin1String("region"))
+        region = drawing.region({m_p.get(), m_q.get(), m_r.get()});
+    Element* labeled = region ? static_cast<Element*>(region.get())
+                       : subject == QLatin1String("l") ? static_cast<Element*>(load.get())
+                                                       : named(subject.front());
+    const LabelPtr label = drawing.label(labeled);
+    drawing.step("Name", [&] { label->setText(QStringLiteral("AB")); });
+    QVERIFY(m_view->show(QPointF(50, -40)));
+    Scene* scene = m_view->scene();
+    Glyph* labelGlyph = scene->getGlyph(label.get());
+    const QMap<int, QString> state = drawingState(drawing.document);
+    const int before = steps();
+
+    const auto grip = [&](QChar name) {
+        if (name == QLatin1Char('l'))
+            return load->getStartPos() + QPointF(0, -65);
+        return name == QLatin1Char('m') ? QPointF(20, 0) : named(name)->getPos();
+    };
+    for (int i = 0; i < clicks.size(); ++i)
+        m_view->click(grip(clicks.at(i)), i == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+    const QPointF labelAt = labelGlyph->sceneBoundingRect().center();
+    m_view->click(labelAt, clicks.isEmpty() ? Qt::NoModifier : Qt::ShiftModifier);
+    QCOMPARE(selected(scene).size(), clicks.size() + 1);
+
+    const QString points = QStringLiteral("pqrab");
+    QList<QPointF> pointsWere;
+    for (const QChar name : points)
+        pointsWere.append(named(name)->getPos());
+    const QPointF glyphWas = labelGlyph->pos();
+    const QRectF boxWas = labelGlyph->sceneBoundingRect();
+    const double parameter = label->getAttachmentParameter();
+    const double distance = label->getAttachmentDistance();
+
+    const QPointF from = clicks.isEmpty() ? labelAt : grip(clicks.front());
+    const QPointF to = from + QPointF(50, 100);
+    m_view->drag(from, to);
+    // What the view made of the two pixels; such a jump does not snap.
+    const QPointF offset = m_view->view.mapToScene(m_view->at(to)) - m_view->view.mapToScene(m_view->at(from));
+    QCOMPARE(stepTexts(drawing.document).mid(before), QStringList{step});
+
+    const auto near = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 1e-6; };
+    const QPointF glyphIs = labelGlyph->pos();
+    QVERIFY2(near(glyphIs, glyphWas + offset), qPrintable(QStringLiteral("the label went from (%1, %2) to (%3, %4)")
+                                                              .arg(glyphWas.x())
+                                                              .arg(glyphWas.y())
+                                                              .arg(glyphIs.x())
+                                                              .arg(glyphIs.y())));
+    for (int i = 0; i < points.size(); ++i) {
+        const QPointF expected = pointsWere.at(i) + (moved.contains(points.at(i)) ? offset : QPointF());
+        QCOMPARE(named(points.at(i))->getPos(), expected);
+    }
+    if (keepsValues) {
+        // Its text box moved whole, and its place along its subject is what it was.
+        QVERIFY(near(labelGlyph->sceneBoundingRect().topLeft(), boxWas.topLeft() + offset));
+        QCOMPARE(label->getAttachmentParameter(), parameter);
+        QCOMPARE(label->getAttachmentDistance(), distance);
+    }
+
+    drawing.document.undo();
+    QCOMPARE(drawingState(drawing.document), state);
+    QVERIFY(near(labelGlyph->pos(), glyphWas));
+    drawing.document.redo();
+    QVERIFY(near(labelGlyph->pos(), glyphIs));
 }
 
 QTEST_MAIN(TestSelectionTool)

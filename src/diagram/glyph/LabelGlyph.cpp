@@ -112,17 +112,12 @@ void LabelGlyph::update()
     Element* subject = label->getSubject();
     auto* line = qobject_cast<LinearElement*>(subject);
     double angle = 0.0;
-    QPointF position;
-    if (line) {
-        const QPointF start = line->getStartPos();
-        position = start + label->getPos();
-        angle = lineAngle(start, line->getEndPos());
-    } else if (subject) {
-        position = subject->getPos() + kCentreOffset + label->getPos();
-    } else {
-        // A label of nothing sits at its offset.
-        position = label->getPos();
-    }
+    // From the subject's reference point; a label of nothing sits at its offset.
+    QPointF position = label->getReferencePos() + label->getPos();
+    if (line)
+        angle = lineAngle(line->getStartPos(), line->getEndPos());
+    else if (subject)
+        position += kCentreOffset;
 
     if (subject && std::abs(m_text->textWidth() - oldWidth) > kWidthChangeThreshold) {
         // The gap under the text changes width.

@@ -148,6 +148,15 @@ QList<ModelObject*> Label::getMoveDependencies()
     return {this};
 }
 
+QPointF Label::getReferencePos() const
+{
+    if (auto* line = qobject_cast<LinearElement*>(m_subject))
+        return line->getStartPos();
+    if (m_subject)
+        return m_subject->getPos();
+    return QPointF();
+}
+
 QPointF Label::getAnchor() const
 {
     if (auto* line = qobject_cast<LinearElement*>(m_subject))

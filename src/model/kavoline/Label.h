@@ -54,14 +54,18 @@ public:
     void setAttachmentDistance(double distance);
     void writeAttachmentDistance(double distance);
 
-    // The position relative to the subject's reference point: the start of a
-    // linear subject with a direction, else the origin of the offset.
+    // The position relative to the subject's reference point: along and off
+    // the line of a linear subject with a direction, else a plain offset.
     QPointF getPos() const override;
     // The inverse of getPos; records both attachment values (undoable).
     void setPos(const QPointF& pos) override;
     bool canBeLabeled() const override;
     // A label is moved by itself, never through its subject.
     QList<ModelObject*> getMoveDependencies() override;
+
+    // The subject's reference point, which getPos is measured from: a linear
+    // subject's start, another subject's position, the origin without one.
+    QPointF getReferencePos() const;
 
     // The point on a linear subject at the attachment parameter, the position
     // of any other subject, the origin without one.
