@@ -271,10 +271,10 @@ void BM_ShowExtensions(benchmark::State& state)
     FormScene* scene = truss.view.getFormScene();
     const QPointF somewhere = scene->itemsBoundingRect().center();
     for (auto _ : state) {
-        ExtendTool::showExtensions(scene, true);
+        scene->holdExtensionLook(nullptr, true);
         // The scene's index catches up at the first look-up.
         benchmark::DoNotOptimize(scene->items(somewhere).size());
-        ExtendTool::showExtensions(scene, false);
+        scene->holdExtensionLook(nullptr, false);
         benchmark::DoNotOptimize(scene->items(somewhere).size());
     }
     state.SetComplexityN(state.range(0));

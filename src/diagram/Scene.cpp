@@ -50,7 +50,8 @@ bool isDrawable(const QRectF& rect)
            && std::abs(rect.bottom()) < kDrawableExtent;
 }
 
-
+// The depth of the scene's index while every member is drawn across the view: 64 cells.
+constexpr int kIndexDepthWhileExtended = 6;
 
 } // namespace
 
@@ -163,6 +164,8 @@ Glyph* Scene::createGlyph(ModelObject* object)
         m_glyphs.insert(object, glyph);
         m_glyphSet.insert(glyph);
         glyph->update();
+        if (m_extensionLookHolds > 0 || !m_memberLookHolds.isEmpty())
+            applyExtensionLook(glyph);
         glyphUpdated(glyph);
     }
     return glyph;
@@ -447,6 +450,45 @@ void Scene::visibleAreaChanged()
     const QSet<MemberGlyph*> followers = m_visibleAreaFollowers;
     for (MemberGlyph* glyph : followers)
         glyph->visibleAreaChanged();
+}
+
+void Scene::holdExtensionLook(Member* member, bool on)
+{
+    if (member) {
+        int& holds = m_memberLookHolds[member];
+        holds += on ? 1 : -1;
+        KAVOLINE_ASSERT(holds >= 0);
+        if (holds == 0)
+            m_memberLookHolds.remove(member);
+        if (Glyph* glyph = getGlyph(member))
+            applyExtensionLook(glyph);
+        return;
+    }
+    m_extensionLookHolds += on ? 1 : -1;
+    KAVOLINE_ASSERT(m_extensionLookHolds >= 0);
+    if (m_extensionLookHolds != (on ? 1 : 0))
+        return;
+    // The scene's index files an item under every cell its bounding
+    // rectangle meets, and a member drawn across the view meets them all:
+    // with a fine index, filing, moving and finding thousands of them would
+    // take seconds. A coarse one serves while they are drawn so.
+    if (on)
+        setBspTreeDepth(kIndexDepthWhileExtended);
+    for (Glyph* glyph : std::as_const(m_glyphSet))
+        applyExtensionLook(glyph);
+    if (!on)
+        setBspTreeDepth(0);
+}
+
+bool Scene::hasExtensionLook(const Member* member) const
+{
+    return m_extensionLookHolds > 0 || m_memberLookHolds.contains(member);
+}
+
+void Scene::applyExtensionLook(Glyph* glyph) const
+{
+    if (auto* memberGlyph = dynamic_cast<MemberGlyph*>(glyph))
+        memberGlyph->setExtended(hasExtensionLook(memberGlyph->getMember()));
 }
 
 void Scene::setFollowsVisibleArea(MemberGlyph* glyph, bool on)

@@ -23,6 +23,7 @@ class Element;
 class Glyph;
 class Grid;
 class Label;
+class Member;
 class MemberGlyph;
 class ModelObject;
 class Symbol;
@@ -114,6 +115,15 @@ public:
     // area, so that a change of it costs what depends on it.
     void setFollowsVisibleArea(MemberGlyph* glyph, bool on);
 
+    // The extension look of member glyphs (the whole line drawn across the
+    // view, the parts beyond the bounds as a lighter trace) is held by the
+    // tools that offer extensions: for every member of the scene (`member`
+    // null) or for one. A member is drawn so while anything holds it, a glyph
+    // made meanwhile included, so that a tool that lets go never takes away
+    // what another one still shows. Each hold is let go once.
+    void holdExtensionLook(Member* member, bool on);
+    bool hasExtensionLook(const Member* member) const;
+
     // The point glyphs by place, so that finding overlapping points costs
     // what lies near them.
     CoincidenceIndex& getCoincidenceIndex() { return *m_coincidence; }
@@ -141,6 +151,7 @@ private:
     void refreshCoincidence();
     void destroyGlyphs();
     void cover(const QRectF& box);
+    void applyExtensionLook(Glyph* glyph) const;
 
     GridBackground m_background;
     Document* m_document;
@@ -148,6 +159,8 @@ private:
     QSet<Glyph*> m_glyphSet;
     QSet<Glyph*> m_highlightedGlyphs;
     QSet<MemberGlyph*> m_visibleAreaFollowers;
+    int m_extensionLookHolds = 0;
+    QHash<const Member*, int> m_memberLookHolds;
     QList<QGraphicsItem*> m_highlights;
     QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;

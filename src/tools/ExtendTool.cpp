@@ -5,7 +5,6 @@
 #include "model/Document.h"
 #include "model/EditStep.h"
 #include "tools/Picking.h"
-#include "tools/PreviewExtender.h"
 #include "util/Assert.h"
 #include "util/Geometry.h"
 #include "util/Interval.h"
@@ -13,13 +12,6 @@
 #include <QGraphicsSceneMouseEvent>
 
 namespace Kavoline {
-
-namespace {
-
-// 64 cells.
-constexpr int kIndexDepthWhileExtended = 6;
-
-} // namespace
 
 ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
     : Tool(document)
@@ -43,11 +35,7 @@ bool ExtendTool::isPaletteTool() const
 void ExtendTool::reset()
 {
     revertPreview();
-    if (m_previewScene) {
-        m_previewScene->clearHighlights();
-        showLook(m_previewScene, false);
-    }
-    m_previewScene = nullptr;
+    setPreviewScene(nullptr);
 }
 
 void ExtendTool::revertPreview()
@@ -156,42 +144,12 @@ void ExtendTool::setPreviewScene(Scene* scene)
     // The scene left behind keeps nothing of the preview.
     if (m_previewScene) {
         m_previewScene->clearHighlights();
-        showLook(m_previewScene, false);
+        m_previewScene->holdExtensionLook(m_previewMember.get(), false);
     }
     m_previewScene = scene;
+    // Every member of the scene, or only the one just drawn.
     if (scene)
-        showLook(scene, true);
-}
-
-void ExtendTool::showLook(Scene* scene, bool on)
-{
-    if (!m_previewMember) {
-        showExtensions(scene, on);
-        return;
-    }
-    if (Glyph* glyph = scene->getGlyph(m_previewMember.get()))
-        showExtension(glyph, on);
-}
-
-void ExtendTool::showExtensions(Scene* scene, bool on)
-{
-    // The scene's index files an item under every cell its bounding
-    // rectangle meets, and a member drawn across the view meets them all:
-    // with a fine index, filing, moving and finding thousands of them
-    // would take seconds. A coarse one serves while they are drawn so.
-    if (on)
-        scene->setBspTreeDepth(kIndexDepthWhileExtended);
-    PreviewExtender extender(on);
-    for (Glyph* glyph : scene->getGlyphs())
-        glyph->accept(&extender);
-    if (!on)
-        scene->setBspTreeDepth(0);
-}
-
-void ExtendTool::showExtension(Glyph* glyph, bool on)
-{
-    PreviewExtender extender;
-    extender.setEnabled(glyph, on);
+        scene->holdExtensionLook(m_previewMember.get(), true);
 }
 
 void ExtendTool::extendBehavior(Element* element, Scene* scene, const QPointF&)

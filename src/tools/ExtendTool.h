@@ -11,7 +11,6 @@ class QAction;
 namespace Kavoline {
 
 class Element;
-class Glyph;
 class Scene;
 
 // Lets a member's line run on without end past one of its bounds. While the
@@ -48,10 +47,9 @@ public:
     // without a bound is never chosen.
     static int getNearerEnd(Member* member, const QPointF& pos);
 
-    // The scene whose glyphs show the extension look; the one left loses it.
+    // The scene whose glyphs show this tool's extension look; the one left
+    // keeps only what other tools hold of it.
     void setPreviewScene(Scene* scene);
-    static void showExtensions(Scene* scene, bool on);
-    static void showExtension(Glyph* glyph, bool on);
 
     // A context behaviour and its enabler; the element must be a member.
     static void extendBehavior(Element* element, Scene* scene, const QPointF& pos);
@@ -62,7 +60,6 @@ private:
     // something else has reverted it, what the tool remembers of it is stale.
     void revertPreview();
     void preview(Scene* scene, const QPointF& pos);
-    void showLook(Scene* scene, bool on);
 
     MemberPtr m_linear;
     int m_side = 0;

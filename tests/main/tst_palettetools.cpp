@@ -1,5 +1,6 @@
 #include "common/DiagramTest.h"
 #include "common/Drawing.h"
+#include "common/ToolTesting.h"
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void pendingClipPointStaysWithItsTab();
     void toggleDropsPendingWorkAndIsItsOwnStep_data();
     void toggleDropsPendingWorkAndIsItsOwnStep();
+    void chosenToolWorksFromItsFirstMove_data();
+    void chosenToolWorksFromItsFirstMove();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -55,6 +58,10 @@ private:
     static void click(FormDiagram* view, QPointF pos);
     static void hover(FormDiagram* view, QPointF pos);
     static void key(FormDiagram* view, const char* sequence);
+    static void drag(FormDiagram* view, QPointF from, QPointF to);
+    // A member drawn with "Add member" from (0, 60) to (100, 60), the mouse
+    // then moved away from it.
+    static Member* drawMember(FormDiagram* view);
     // The clip tool chosen, and its first click made on the member at (50,
     // 0): a new point whose step stays open.
     std::shared_ptr<ClipTool> pendClipPoint(FormDiagram* view);
@@ -122,7 +129,9 @@ FormDiagram* TestPaletteTools::showCurrent()
     FormDiagram* view = viewOf(m_application->getCurrentDocument());
     // The new size is laid out first, so that the view is centred at its own size.
     QCoreApplication::processEvents();
-    view->centerOn(QPointF(50, 0));
+    scrollTo(view, QPointF(50, 0));
+    // Shown there, as the user sees it before moving the mouse.
+    view->viewport()->repaint();
     view->setFocus();
     return view;
 }
@@ -141,6 +150,29 @@ void TestPaletteTools::hover(FormDiagram* view, QPointF pos)
 void TestPaletteTools::key(FormDiagram* view, const char* sequence)
 {
     QTest::keySequence(view->viewport(), QKeySequence(QString::fromLatin1(sequence)));
+}
+
+void TestPaletteTools::drag(FormDiagram* view, QPointF from, QPointF to)
+{
+    hover(view, from);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(from));
+    QTest::mouseMove(view->viewport(), view->mapFromScene((from + to) / 2));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(to));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(to));
+}
+
+Member* TestPaletteTools::drawMember(FormDiagram* view)
+{
+    Document* document = view->getFormScene()->getDocument();
+    const QList<Member*> before = document->getObjectsOfType<Member>();
+    choose("Add member");
+    drag(view, QPointF(0, 60), QPointF(100, 60));
+    hover(view, QPointF(-150, 250));
+    for (Member* member : document->getObjectsOfType<Member>()) {
+        if (!before.contains(member))
+            return member;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<ClipTool> TestPaletteTools::pendClipPoint(FormDiagram* view)
@@ -355,6 +387,79 @@ void TestPaletteTools::toggleDropsPendingWorkAndIsItsOwnStep()
     QCOMPARE(shown(), untoggled);
     key(view, "Ctrl+Y");
     QCOMPARE(shown(), toggled);
+}
+
+void TestPaletteTools::chosenToolWorksFromItsFirstMove_data()
+{
+    // What the tool used before left: "member" a member just drawn, the
+    // member tool's follow-up waiting; "clip" a point picked to clip at;
+    // "parallel" a line picked; "preview" the follow-up's extension shown.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("Extend line after a member") << "member" << "Extend line" << "Extend line";
+    QTest::newRow("Clip line after a member") << "member" << "Clip line" << "Clip line";
+    QTest::newRow("Add parallel after a member") << "member" << "Add parallel" << "Add parallel";
+    QTest::newRow("Add member after a member") << "member" << "Add member" << "Add point";
+    QTest::newRow("Extend line after a clip point") << "clip" << "Extend line" << "Extend line";
+    QTest::newRow("Extend line after a parallel's line") << "parallel" << "Extend line" << "Extend line";
+    QTest::newRow("Extend line during an extend preview") << "preview" << "Extend line" << "Extend line";
+}
+
+// Ending the tool in use never takes away what the tool chosen next shows
+// or holds: the new one does what it offers from its first move on.
+void TestPaletteTools::chosenToolWorksFromItsFirstMove()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, tool);
+    QFETCH(QString, step);
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    Member* drawn = drawMember(view);
+    QVERIFY(drawn);
+    QCOMPARE(stepTexts(*document).last(), QStringLiteral("Add point"));
+    const QMap<int, QString> drawing = drawingState(*document);
+    const QStringList steps = stepTexts(*document);
+
+    if (before == QLatin1String("clip")) {
+        QVERIFY(!pendClipPoint(view)->isPicking());
+    } else if (before == QLatin1String("parallel")) {
+        choose("Add parallel");
+        click(view, QPointF(50, 0));
+        QCOMPARE(highlighted(view->getFormScene()).size(), 1);
+    } else if (before == QLatin1String("preview")) {
+        hover(view, QPointF(130, 60));
+        QVERIFY(document->isPreviewOpen());
+    }
+    choose(qPrintable(tool));
+
+    if (tool == QLatin1String("Extend line")) {
+        hover(view, QPointF(130, 60));
+        QVERIFY(document->isPreviewOpen());
+        QVERIFY(!drawn->hasUpperBound());
+        QCOMPARE(highlighted(view->getFormScene()), ids({drawn}));
+        click(view, QPointF(130, 60));
+        QVERIFY(!drawn->hasUpperBound());
+    } else if (tool == QLatin1String("Clip line")) {
+        click(view, QPointF(50, 60));
+        click(view, QPointF(20, 60));
+        QVERIFY(std::abs(drawn->getLowerBound()->getPos().x() - 50) < 1);
+    } else if (tool == QLatin1String("Add parallel")) {
+        click(view, QPointF(50, 60));
+        click(view, QPointF(50, 150));
+        QCOMPARE(document->getObjectsOfType<Member>().size(), 3);
+    } else {
+        drag(view, QPointF(0, -100), QPointF(100, -100));
+        QCOMPARE(document->getObjectsOfType<Member>().size(), 3);
+    }
+    QCOMPARE(stepTexts(*document), steps + QStringList{step});
+
+    key(view, "Ctrl+Z");
+    QCOMPARE(drawingState(*document), drawing);
+    QCOMPARE(stepTexts(*document), steps);
 }
 
 QTEST_MAIN(TestPaletteTools)
