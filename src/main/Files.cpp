@@ -8,6 +8,7 @@
 #include "main/MainWindow.h"
 #include "main/OverrideCursor.h"
 #include "main/Settings.h"
+#include "model/Command.h"
 #include "model/Document.h"
 #include "util/Assert.h"
 
@@ -17,6 +18,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Kavoline {
 
@@ -174,9 +177,17 @@ QString Files::chooseFileToSave(const QString& caption, const QString& filter)
 
 bool Files::writeDocument(Document* document, const QString& fileName)
 {
-    // A preview shown under the cursor is no part of the drawing.
-    if (document->isPreviewOpen())
-        document->abortCommand();
+    // A preview shown under the cursor is no part of the drawing: the file
+    // is written without it, and then it shows again, where a click carries
+    // it out as it would have without the save.
+    std::unique_ptr<Command> preview = document->takePreview();
+    const bool written = writeWithoutPreview(document, fileName);
+    document->restorePreview(std::move(preview));
+    return written;
+}
+
+bool Files::writeWithoutPreview(Document* document, const QString& fileName)
+{
     // What an open step implies is settled before the writer reads it, so
     // that nothing changes, and nothing is recorded, while it is written.
     document->settleOpenStep();

@@ -23,6 +23,19 @@ void Command::redo()
     QUndoCommand::redo();
 }
 
+void Command::reapply()
+{
+    markExecuted();
+    redo();
+}
+
+void Command::markExecuted()
+{
+    m_executed = true;
+    for (int i = 0; i < childCount(); ++i)
+        static_cast<Command*>(const_cast<QUndoCommand*>(child(i)))->markExecuted();
+}
+
 void Command::undo()
 {
     ScopedAssignment replaying(m_document->m_replaying, true);

@@ -24,6 +24,9 @@ public:
 
     void undo() override;
     void redo() override;
+    // Applies the command and its children again after an undo, for a step
+    // that never went onto the undo stack (whose first redo applies nothing).
+    void reapply();
 
     virtual int getType() const = 0;
     virtual ModelObject* getObject() const = 0;
@@ -34,6 +37,8 @@ protected:
     Document* document() const { return m_document; }
 
 private:
+    void markExecuted();
+
     Document* m_document;
     bool m_executed = false;
 };

@@ -187,6 +187,26 @@ bool Document::isPreviewOpen() const
     return m_previewOpen && m_currentCommand;
 }
 
+std::unique_ptr<Command> Document::takePreview()
+{
+    if (!isPreviewOpen())
+        return nullptr;
+    std::unique_ptr<Command> preview(m_currentCommand);
+    m_currentCommand = nullptr;
+    m_previewOpen = false;
+    preview->undo();
+    return preview;
+}
+
+void Document::restorePreview(std::unique_ptr<Command> preview)
+{
+    if (!preview || m_currentCommand)
+        return;
+    openStep(preview.get());
+    preview.release()->reapply();
+    m_previewOpen = true;
+}
+
 void Document::add(ModelObject* object)
 {
     if (m_replaying)

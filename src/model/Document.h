@@ -13,6 +13,8 @@
 #include <QUndoStack>
 #include <QVariant>
 
+#include <memory>
+
 namespace Kavoline {
 
 class Command;
@@ -80,6 +82,13 @@ public:
     // endCommand reverts it first; abortCommand reverts it as any step.
     void markPreview();
     bool isPreviewOpen() const;
+    // Takes an open preview out of the drawing, reverted, and gives it back:
+    // what is read meanwhile (a save) is the drawing without it, and
+    // afterwards the user sees the same offer, which a click carries out.
+    // Null without a preview open. A preview is given back only while no
+    // step is open.
+    std::unique_ptr<Command> takePreview();
+    void restorePreview(std::unique_ptr<Command> preview);
     // Brings what follows from the open step's edits up to date now, as
     // ending it would, and keeps it open: reading the document afterwards
     // records nothing. Nothing without an open step.

@@ -95,8 +95,8 @@ void ExtendTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     setPreviewScene(scene);
     if (event->button() != Qt::LeftButton)
         return;
-    // Only what the user sees previewed now is extended.
-    const MemberPtr member = getDocument()->isPreviewOpen() ? m_linear : nullptr;
+    // Only what the drawing offers now is extended.
+    const MemberPtr member = isOffered() ? m_linear : nullptr;
     const int side = m_side;
     revertPreview();
     if (member && side != 0 && member->isAttached()) {
@@ -105,6 +105,19 @@ void ExtendTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     finish();
+}
+
+bool ExtendTool::isOffered() const
+{
+    if (!m_linear || m_side == 0 || !m_linear->isAttached() || !m_previewScene)
+        return false;
+    if (getDocument()->isPreviewOpen())
+        return true;
+    // Something else reverted the preview (Undo of another step, a toggle of
+    // the tool bars): the part still highlighted is what the user sees offered.
+    const Glyph* glyph = m_previewScene->getGlyph(m_linear.get());
+    const bool bounded = m_side > 0 ? m_linear->hasUpperBound() : m_linear->hasLowerBound();
+    return glyph && glyph->hasState(Glyph::Highlighted) && bounded;
 }
 
 void ExtendTool::extend(Element* element, Scene*, int side)

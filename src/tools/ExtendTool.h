@@ -60,6 +60,9 @@ private:
     // something else has reverted it, what the tool remembers of it is stale.
     void revertPreview();
     void preview(Scene* scene, const QPointF& pos);
+    // Whether the extension this tool found under the cursor still shows:
+    // previewed, or still highlighted where something else reverted it.
+    bool isOffered() const;
 
     MemberPtr m_linear;
     int m_side = 0;

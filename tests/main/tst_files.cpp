@@ -128,8 +128,8 @@ private Q_SLOTS:
     void savingAskedOnlyWhereNoFile();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
-    void previewIsRevertedBeforeWriting_data();
-    void previewIsRevertedBeforeWriting();
+    void previewIsKeptOutOfTheFile_data();
+    void previewIsKeptOutOfTheFile();
     void saveKeepsAndPushesTheOpenStep();
     void cancelledDialogsDoNothing();
     void unreadableFileIsReported();
@@ -415,7 +415,7 @@ void TestFiles::failedSaveChangesNothing()
     QFile::remove(fileName);
 }
 
-void TestFiles::previewIsRevertedBeforeWriting_data()
+void TestFiles::previewIsKeptOutOfTheFile_data()
 {
     QTest::addColumn<QString>("labelText");
     QTest::addColumn<bool>("written");
@@ -423,7 +423,10 @@ void TestFiles::previewIsRevertedBeforeWriting_data()
     QTest::newRow("failed") << QStringLiteral("bell \x01") << false;
 }
 
-void TestFiles::previewIsRevertedBeforeWriting()
+// What a tool shows under the cursor is no part of the drawing: the file
+// holds the drawing without it, and the user goes on seeing it, as an offer
+// that the next click can still carry out.
+void TestFiles::previewIsKeptOutOfTheFile()
 {
     QFETCH(QString, labelText);
     QFETCH(bool, written);
@@ -431,16 +434,19 @@ void TestFiles::previewIsRevertedBeforeWriting()
     drawTriangle(labelText);
     Document* document = current();
     const QStringList drawn = describe(*document);
-    // What a tool shows under the cursor is no part of the drawing.
     document->beginCommand(QStringLiteral("Extend line"));
     document->getFirstObjectOfType<Point>()->setPos(QPointF(-500, -500));
     document->markPreview();
+    const QStringList previewed = describe(*document);
 
     m_dialogs->saveNames = {path(QStringLiteral("preview.kvd"))};
     QCOMPARE(m_application->save(), written);
-    QVERIFY(!document->isCommandOpen());
-    QCOMPARE(describe(*document), drawn);
     QCOMPARE(contentsOf(path(QStringLiteral("preview.kvd"))).contains("-500"), false);
+    QCOMPARE(document->isClean(), written);
+    QVERIFY(document->isPreviewOpen());
+    QCOMPARE(describe(*document), previewed);
+    document->abortCommand();
+    QCOMPARE(describe(*document), drawn);
     QFile::remove(path(QStringLiteral("preview.kvd")));
 }
 

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void keysGoToTheTabInFrontAfterTheQuestion();
     void hiddenForceWindowKeepsNothingSelected_data();
     void hiddenForceWindowKeepsNothingSelected();
+    void hiddenForceWindowKeepsNoOffer();
     void viewsKeepTheirSelectionModels();
 
 private:
@@ -800,6 +801,35 @@ void TestMenusAndDocks::hiddenForceWindowKeepsNothingSelected()
     QVERIFY(forceWindow->isVisible());
     QVERIFY(forceView()->getForceScene()->getSelectedGlyphs().isEmpty());
     QVERIFY(forceView()->getForceScene()->selectedItems().isEmpty());
+}
+
+// A tool's offer in the force view (the extend tool's highlight) goes with
+// the window: hidden and shown again by Undo, it offers nothing until the
+// mouse moves over a view again.
+void TestMenusAndDocks::hiddenForceWindowKeepsNoOffer()
+{
+    resetDocuments();
+    QVERIFY(activateWindow());
+    Document* document = current();
+    Member* forceMember = drawAndSelectMember(formPixelOfForceView(QPoint(40, 60)), formPixelOfForceView(QPoint(140, 60)));
+    QVERIFY(forceMember);
+    ForceScene* forceScene = forceView()->getForceScene();
+    action("Extend line")->setChecked(true);
+    const QPointF beyond = forceMember->getEndPos() + (forceMember->getEndPos() - forceMember->getStartPos()) / 4;
+    QTest::mouseMove(currentView()->viewport(), formPixelOfForceView(forceView()->mapFromScene(beyond)));
+    QVERIFY(document->isPreviewOpen());
+    QVERIFY(forceScene->getGlyph(forceMember)->hasState(Glyph::Highlighted));
+
+    QToolBar* grid = UI::instance()->getToolBar(Symbol("Grid"));
+    QTest::mouseClick(grid->widgetForAction(action("Show force polygon")), Qt::LeftButton);
+    QVERIFY(!forceScene->views().first()->isVisible());
+    QVERIFY(forceMember->isSegment());
+    QVERIFY(!forceScene->getGlyph(forceMember)->hasState(Glyph::Highlighted));
+
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(forceScene->views().first()->isVisible());
+    QVERIFY(!forceScene->getGlyph(forceMember)->hasState(Glyph::Highlighted));
+    QVERIFY(forceMember->isSegment());
 }
 
 void TestMenusAndDocks::viewsKeepTheirSelectionModels()

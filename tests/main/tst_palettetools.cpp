@@ -1,5 +1,6 @@
 #include "common/DiagramTest.h"
 #include "common/Drawing.h"
+#include "common/FakeDialogs.h"
 #include "common/ToolTesting.h"
 
 #include "diagram/Diagram.h"
@@ -7,6 +8,7 @@
 #include "diagram/SceneUI.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
+#include "io/XMLReader.h"
 #include "main/Application.h"
 #include "main/MainWindow.h"
 #include "model/kavoline/ForcePolygon.h"
@@ -18,6 +20,8 @@
 #include "ui/Action.h"
 #include "util/ErrorSink.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void toggleDropsPendingWorkAndIsItsOwnStep();
     void chosenToolWorksFromItsFirstMove_data();
     void chosenToolWorksFromItsFirstMove();
+    void saveKeepsTheExtendOffer_data();
+    void saveKeepsTheExtendOffer();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -67,6 +73,8 @@ private:
     std::shared_ptr<ClipTool> pendClipPoint(FormDiagram* view);
 
     std::unique_ptr<Application> m_application;
+    FakeDialogs* m_dialogs = nullptr;
+    QTemporaryDir m_folder;
 };
 
 void TestPaletteTools::initTestCase()
@@ -74,6 +82,10 @@ void TestPaletteTools::initTestCase()
     initDiagramTest();
     Kavoline::installTools();
     m_application = std::make_unique<Application>();
+    auto dialogs = std::make_unique<FakeDialogs>();
+    m_dialogs = dialogs.get();
+    m_application->setDialogs(std::move(dialogs));
+    QVERIFY(m_folder.isValid());
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
 }
 
@@ -85,6 +97,7 @@ void TestPaletteTools::cleanupTestCase()
 
 void TestPaletteTools::init()
 {
+    m_dialogs->clear();
     choose("Arrow tool");
     while (!m_application->getDocuments().isEmpty())
         m_application->closeDocument(m_application->getDocuments().first());
@@ -460,6 +473,64 @@ void TestPaletteTools::chosenToolWorksFromItsFirstMove()
     key(view, "Ctrl+Z");
     QCOMPARE(drawingState(*document), drawing);
     QCOMPARE(stepTexts(*document), steps);
+}
+
+void TestPaletteTools::saveKeepsTheExtendOffer_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Ctrl+S") << false;
+    QTest::newRow("Save As") << true;
+}
+
+// A save writes the drawing without what the extend tool previews, and
+// leaves the offer as it was: a click where it shows extends the line.
+void TestPaletteTools::saveKeepsTheExtendOffer()
+{
+    QFETCH(bool, saveAs);
+    const QString fileName = m_folder.filePath(QStringLiteral("offer.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    if (!saveAs) {
+        m_dialogs->saveNames = {fileName};
+        QVERIFY(m_application->saveAs());
+    }
+    Member* drawn = drawMember(view);
+    QVERIFY(drawn);
+    choose("Arrow tool");
+    choose("Extend line");
+    hover(view, QPointF(130, 60));
+    QVERIFY(document->isPreviewOpen());
+    const QStringList steps = stepTexts(*document);
+
+    if (saveAs) {
+        m_dialogs->saveNames = {fileName};
+        Registered<Action>::get(Symbol("SaveAs"))->trigger();
+    } else {
+        key(view, "Ctrl+S");
+    }
+    QVERIFY(document->isClean());
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    KavolineDocument saved;
+    QVERIFY(XMLReader().read(&file, &saved));
+    const QList<Member*> members = saved.getObjectsOfType<Member>();
+    QCOMPARE(members.size(), 2);
+    for (const Member* member : members)
+        QVERIFY(member->isSegment());
+
+    // The offer shows as it did, and a click without a move carries it out.
+    QVERIFY(document->isPreviewOpen());
+    QVERIFY(!drawn->hasUpperBound());
+    QCOMPARE(highlighted(view->getFormScene()), ids({drawn}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(130, 60)));
+    QCOMPARE(stepTexts(*document), steps + QStringList{"Extend line"});
+    QVERIFY(!drawn->hasUpperBound());
+    QVERIFY(!document->isClean());
+    key(view, "Ctrl+Z");
+    QVERIFY(drawn->isSegment());
+    QVERIFY(document->isClean());
 }
 
 QTEST_MAIN(TestPaletteTools)

@@ -164,17 +164,20 @@ void TestExtendTool::previewIsNeverTakenOver_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("newSteps");
+    // Whether the extend tool still offers the extension afterwards.
+    QTest::addColumn<bool>("offered");
 
-    QTest::newRow("grid") << "grid" << QStringList{"Enable grid"};
-    QTest::newRow("Delete key") << "delete" << QStringList{"Remove item"};
-    QTest::newRow("context behaviour") << "behaviour" << QStringList{"Extend line"};
-    QTest::newRow("another palette tool") << "tool" << QStringList();
+    QTest::newRow("grid") << "grid" << QStringList{"Enable grid"} << true;
+    QTest::newRow("Delete key") << "delete" << QStringList{"Remove item"} << true;
+    QTest::newRow("context behaviour") << "behaviour" << QStringList{"Extend line"} << true;
+    QTest::newRow("another palette tool") << "tool" << QStringList() << false;
 }
 
 void TestExtendTool::previewIsNeverTakenOver()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, newSteps);
+    QFETCH(bool, offered);
 
     const PointPtr loose = m_drawing->point(QPointF(50, -100));
     const MemberPtr other = m_drawing->member(QPointF(0, 100), QPointF(100, 100));
@@ -201,8 +204,14 @@ void TestExtendTool::previewIsNeverTakenOver()
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(stepTexts(document), before + newSteps);
 
-    // The tool no longer shows a preview: a press where it was extends nothing.
+    // A press there carries out what the drawing still offers, and only that.
+    QCOMPARE(highlighted(m_view->scene()), offered ? ids({m_member.get()}) : QStringList());
     m_view->click(QPointF(150, 0));
+    if (offered) {
+        QVERIFY(!m_member->hasUpperBound());
+        QCOMPARE(stepTexts(document), before + newSteps + QStringList{"Extend line"});
+        document.undo();
+    }
     QCOMPARE(m_member->getUpperBound(), m_end.get());
     QCOMPARE(stepTexts(document), before + newSteps);
 

@@ -172,9 +172,11 @@ void ForcePolygonGlyph::letGoOfForceDiagram()
 {
     // What no one can see is not acted on: "Properties", the Delete key and
     // the tools follow the form diagram instead, and the window shows
-    // nothing selected when it comes back.
+    // nothing selected when it comes back, and no tool's offer of a moment
+    // long gone.
     ForceScene* forceScene = m_view->getForceScene();
     forceScene->clearSelection();
+    forceScene->clearHighlights();
     if (auto* formScene = qobject_cast<FormScene*>(getScene()))
         formScene->standInFor(forceScene);
 }
