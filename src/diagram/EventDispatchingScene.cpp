@@ -93,13 +93,18 @@ bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) co
 {
     if (mouseGrabberItem())
         return true;
-    // Where Qt looks for the item: through the transform of the view the press came from.
+    const QList<QGraphicsItem*> under = itemsUnder(event);
+    return std::any_of(under.cbegin(), under.cend(),
+                       [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
+}
+
+QList<QGraphicsItem*> EventDispatchingScene::itemsUnder(QGraphicsSceneMouseEvent* event) const
+{
+    // Where Qt looks for the item: through the transform of the view the event came from.
     const QWidget* viewport = event->widget();
     const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
     const QTransform transform = view ? view->viewportTransform() : QTransform();
-    const QList<QGraphicsItem*> under = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
-    return std::any_of(under.cbegin(), under.cend(),
-                       [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
+    return items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
 }
 
 void EventDispatchingScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
@@ -155,9 +160,15 @@ void EventDispatchingScene::keyReleaseEvent(QKeyEvent* event)
 void EventDispatchingScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     qtThenChain(event, [this, event] {
-        activate();
+        if (pressChoosesScene(event))
+            activate();
         keepingSelection(event, [this, event] { QGraphicsScene::mousePressEvent(event); });
     });
+}
+
+bool EventDispatchingScene::pressChoosesScene(QGraphicsSceneMouseEvent*) const
+{
+    return true;
 }
 
 void EventDispatchingScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

@@ -70,6 +70,12 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
+    // Whether a press makes this the scene the user works in: by default
+    // every press does.
+    virtual bool pressChoosesScene(QGraphicsSceneMouseEvent* event) const;
+    // The items under the mouse, topmost first, as Qt finds them.
+    QList<QGraphicsItem*> itemsUnder(QGraphicsSceneMouseEvent* event) const;
+
     // Runs after the chain behind the scene has handled an event.
     virtual void afterEvent(QEvent* event);
     // The handler part's mouse move; passes the move on down the chain.

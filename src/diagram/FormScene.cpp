@@ -3,6 +3,7 @@
 #include "diagram/SceneUI.h"
 #include "diagram/Shell.h"
 #include "diagram/ToolCatalog.h"
+#include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/ScaleGlyph.h"
 #include "model/Document.h"
 #include "model/EditStep.h"
@@ -13,6 +14,8 @@
 #include "ui/UI.h"
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
+
+#include <QGraphicsSceneMouseEvent>
 
 #include <cmath>
 #include <functional>
@@ -52,6 +55,16 @@ void FormScene::activate()
 {
     Scene::activate();
     m_activeScene = this;
+}
+
+bool FormScene::pressChoosesScene(QGraphicsSceneMouseEvent* event) const
+{
+    // The item Qt gives the press to: the topmost that takes its button.
+    for (QGraphicsItem* item : itemsUnder(event)) {
+        if (item->acceptedMouseButtons() & event->button())
+            return !dynamic_cast<ForcePolygonGlyph*>(item);
+    }
+    return true;
 }
 
 void FormScene::noteActiveScene(Scene* scene)

@@ -65,6 +65,12 @@ private Q_SLOTS:
     void onActionStateChanged(Kavoline::Action* action);
     void onDocumentActivated(Kavoline::Document* document);
 
+protected:
+    // A press on the force polygon window's frame moves or resizes the
+    // window: it chooses neither diagram, so "Properties", the Delete key
+    // and the tools go on acting on what they acted on.
+    bool pressChoosesScene(QGraphicsSceneMouseEvent* event) const override;
+
 private:
     // When the document becomes current: what "Properties", the Delete key
     // and the tools follow is a scene of the document the user looks at.

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void hiddenForceWindowKeepsNothingSelected_data();
     void hiddenForceWindowKeepsNothingSelected();
     void hiddenForceWindowKeepsNoOffer();
+    void movedForceWindowKeepsItsSelection();
     void viewsKeepTheirSelectionModels();
 
 private:
@@ -830,6 +831,59 @@ void TestMenusAndDocks::hiddenForceWindowKeepsNoOffer()
     QVERIFY(forceScene->views().first()->isVisible());
     QVERIFY(!forceScene->getGlyph(forceMember)->hasState(Glyph::Highlighted));
     QVERIFY(forceMember->isSegment());
+}
+
+// Moving and resizing the force polygon window, and undoing and redoing
+// that, leave what is selected in it selected.
+void TestMenusAndDocks::movedForceWindowKeepsItsSelection()
+{
+    resetDocuments();
+    QVERIFY(activateWindow());
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+    Document* document = current();
+    Member* forceMember = drawAndSelectMember(formPixelOfForceView(QPoint(40, 60)), formPixelOfForceView(QPoint(140, 120)));
+    QVERIFY(forceMember);
+    ForceScene* forceScene = forceView()->getForceScene();
+    const QStringList rows = propertyRowsOf(forceMember);
+    const auto stillSelected = [&] {
+        return forceScene->getGlyph(forceMember)->isSelected() && Scene::getActiveScene() == forceScene
+               && propertyRows(properties->model()) == rows;
+    };
+    QVERIFY(stillSelected());
+
+    auto* forcePolygon = document->getFirstObjectOfType<ForcePolygon>();
+    QWidget* viewport = currentView()->viewport();
+    const auto dragFrame = [&](QPointF from, QPointF by) {
+        const QPoint start = currentView()->mapFromScene(from);
+        const QPoint end = currentView()->mapFromScene(from + by);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, (start + end) / 2);
+        QTest::mouseMove(viewport, end);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    };
+    const QPointF place = forcePolygon->getPos();
+    const QSizeF size = forcePolygon->getSize();
+    // The title band, then the right edge.
+    dragFrame(place + QPointF(size.width() / 2, 2), QPointF(-40, 30));
+    const QPointF moved = forcePolygon->getPos();
+    QVERIFY(moved.x() < place.x() && moved.y() > place.y());
+    QCOMPARE(forcePolygon->getSize(), size);
+    QVERIFY(stillSelected());
+    dragFrame(moved + QPointF(size.width() - 2, size.height() / 2), QPointF(50, 0));
+    QCOMPARE(forcePolygon->getPos(), moved);
+    QVERIFY(forcePolygon->getSize().width() > size.width());
+    QVERIFY(stillSelected());
+    QUndoStack& stack = document->getUndoStack();
+    QCOMPARE(stack.text(stack.index() - 2), QStringLiteral("Move force polygon"));
+    QCOMPARE(stack.text(stack.index() - 1), QStringLiteral("Resize force polygon"));
+
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(forcePolygon->getPos(), place);
+    QVERIFY(stillSelected());
+    QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(forcePolygon->getPos(), moved);
+    QVERIFY(stillSelected());
 }
 
 void TestMenusAndDocks::viewsKeepTheirSelectionModels()
