@@ -101,6 +101,8 @@ void ExtendTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     revertPreview();
     if (member && side != 0 && member->isAttached()) {
         extend(member.get(), scene, side);
+        // Carried out, the offer is gone; the next move shows what is left.
+        scene->clearHighlights();
         event->accept();
         return;
     }

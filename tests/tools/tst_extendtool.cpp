@@ -114,6 +114,8 @@ void TestExtendTool::hoverPreviewsAndPressExtends()
     QCOMPARE(steps(), before + 1);
     QCOMPARE(stepTexts(document).last(), QStringLiteral("Extend line"));
     QVERIFY(!document.isCommandOpen());
+    // Carried out, the offer no longer shows: a second click there offers nothing.
+    QVERIFY(highlighted(m_view->scene()).isEmpty());
 
     document.undo();
     QCOMPARE(m_member->getUpperBound(), m_end.get());
