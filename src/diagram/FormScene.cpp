@@ -59,10 +59,12 @@ void FormScene::activate()
 
 bool FormScene::pressChoosesScene(QGraphicsSceneMouseEvent* event) const
 {
-    // The item Qt gives the press to: the topmost that takes its button.
+    // The item Qt gives the press to first: the topmost that takes its
+    // button. Within the window, the force diagram chooses itself when the
+    // press reaches it; the window's title band hands it on to the frame.
     for (QGraphicsItem* item : itemsUnder(event)) {
         if (item->acceptedMouseButtons() & event->button())
-            return !dynamic_cast<ForcePolygonGlyph*>(item);
+            return !dynamic_cast<ForcePolygonGlyph*>(findGlyph(item));
     }
     return true;
 }

@@ -66,9 +66,9 @@ private Q_SLOTS:
     void onDocumentActivated(Kavoline::Document* document);
 
 protected:
-    // A press on the force polygon window's frame moves or resizes the
-    // window: it chooses neither diagram, so "Properties", the Delete key
-    // and the tools go on acting on what they acted on.
+    // A press on the force polygon window's frame or title band moves or
+    // resizes the window: it chooses neither diagram, so "Properties", the
+    // Delete key and the tools go on acting on what they acted on.
     bool pressChoosesScene(QGraphicsSceneMouseEvent* event) const override;
 
 private:

@@ -27,6 +27,7 @@
 #include <QGraphicsProxyWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -863,8 +864,10 @@ void TestMenusAndDocks::movedForceWindowKeepsItsSelection()
     };
     const QPointF place = forcePolygon->getPos();
     const QSizeF size = forcePolygon->getSize();
-    // The title band, then the right edge.
-    dragFrame(place + QPointF(size.width() / 2, 2), QPointF(-40, 30));
+    // By the title on its band, then by the right edge.
+    const QWidget* title = forceView()->window()->findChild<QToolBar*>()->findChild<QLabel*>();
+    QVERIFY(title);
+    dragFrame(currentView()->mapToScene(formPixelOfForceWindow(title)), QPointF(-40, 30));
     const QPointF moved = forcePolygon->getPos();
     QVERIFY(moved.x() < place.x() && moved.y() > place.y());
     QCOMPARE(forcePolygon->getSize(), size);
