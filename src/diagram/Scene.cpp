@@ -141,7 +141,10 @@ void Scene::populate()
 {
     {
         const ScopedAssignment populating(m_populating, true);
-        for (const ModelObjectPtr& object : m_document->getObjects())
+        // In the order the objects were made, as glyphs added one by one are
+        // stacked: which of two overlapping glyphs lies on top, and so what
+        // a click picks, is the same in every run.
+        for (const ModelObjectPtr& object : m_document->getObjectsById())
             createGlyph(object.get());
     }
     if (!m_coveredRect.isNull())

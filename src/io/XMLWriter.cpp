@@ -7,7 +7,7 @@
 #include <QIODevice>
 #include <QMetaProperty>
 
-#include <algorithm>
+#include <utility>
 
 namespace Kavoline {
 
@@ -58,9 +58,7 @@ bool XMLWriter::write(QIODevice* device, Document* document)
 
     // The reader does not depend on the order; writing by id makes saving the
     // same document twice give the same bytes.
-    QList<ModelObjectPtr> objects = document->getObjects().values();
-    std::sort(objects.begin(), objects.end(),
-              [](const ModelObjectPtr& a, const ModelObjectPtr& b) { return a->getId() < b->getId(); });
+    const QList<ModelObjectPtr> objects = document->getObjectsById();
     m_written.clear();
     for (const ModelObjectPtr& object : objects)
         m_written.insert(object.get());

@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,14 @@ bool Document::isClean() const
 void Document::setClean()
 {
     m_undoStack.setClean();
+}
+
+QList<ModelObjectPtr> Document::getObjectsById() const
+{
+    QList<ModelObjectPtr> objects = m_objects.values();
+    std::sort(objects.begin(), objects.end(),
+              [](const ModelObjectPtr& a, const ModelObjectPtr& b) { return a->getId() < b->getId(); });
+    return objects;
 }
 
 void Document::clearUndoStack()

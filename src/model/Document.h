@@ -53,6 +53,9 @@ public:
 
     bool isEmpty() const { return m_objects.isEmpty(); }
     QSet<ModelObjectPtr> getObjects() const { return m_objects; }
+    // The same, in the order of their ids: an order that depends on the
+    // drawing alone, never on where its objects lie in memory.
+    QList<ModelObjectPtr> getObjectsById() const;
     template <typename T> QList<T*> getObjectsOfType() const;
     template <typename T> T* getFirstObjectOfType() const;
 
