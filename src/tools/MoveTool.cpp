@@ -3,11 +3,14 @@
 #include "diagram/Scene.h"
 #include "diagram/glyph/Glyph.h"
 
+#include "model/DependencyGraph.h"
+#include "model/Document.h"
 #include "model/kavoline/Label.h"
 #include "util/Geometry.h"
 
 #include <QGraphicsSceneMouseEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace Kavoline {
@@ -64,10 +67,36 @@ void MoveTool::start(const QPointF& pos)
                 addMoved(draggedElement);
         }
     }
+    orderMoved();
     QList<FeatureProvider*> moving;
     for (const boost::intrusive_ptr<Element>& element : m_moved)
         moving.append(scene->getGlyph(element.get()));
     m_drag.snapFrom(m_startPos, moving);
+}
+
+void MoveTool::orderMoved()
+{
+    // What depends on other things that move (a point on a line whose ends
+    // move, a label whose subject moves) is placed after them, in the place
+    // the drag gives it then. An element depends on more of the moved ones
+    // than anything it depends on, so counting them orders the set; ids
+    // order the rest, so that a drag does the same in every run.
+    const DependencyGraph& graph = getDocument()->getDependencyGraph();
+    std::vector<std::pair<int, boost::intrusive_ptr<Element>>> ranked;
+    ranked.reserve(m_moved.size());
+    for (const boost::intrusive_ptr<Element>& element : m_moved) {
+        const QList<ModelObject*> dependencies = graph.getAllDependencies(element.get());
+        const auto movedDependencies = std::count_if(dependencies.cbegin(), dependencies.cend(), [this](ModelObject* object) {
+            auto* dependency = qobject_cast<Element*>(object);
+            return dependency && m_movedSet.contains(dependency);
+        });
+        ranked.emplace_back(int(movedDependencies), element);
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->getId() < b.second->getId();
+    });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        m_moved[i] = ranked[i].second;
 }
 
 void MoveTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -83,30 +112,38 @@ void MoveTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_drag.begin(m_stepText);
 
     const QPointF delta = m_drag.snap(event->scenePos()) - m_startPos;
-    // A label's place is measured from its subject, which may move in the
-    // same drag: the labels are placed last, each where its place before the
-    // drag plus the offset puts it, so that it moves once like the rest.
-    std::vector<std::pair<Label*, QPointF>> labels;
-    for (const boost::intrusive_ptr<Element>& element : m_moved) {
-        if (auto* label = qobject_cast<Label*>(element.get()); label && label->isAttached())
-            labels.emplace_back(label, label->getReferencePos() + label->getPos());
+    // Every place is read before anything moves: a point on a line moves
+    // with the line's ends, a label with its subject, and each then ends
+    // where its own place plus the offset puts it, so that everything moves
+    // by the drag once.
+    std::vector<QPointF> before;
+    before.reserve(m_moved.size());
+    for (const boost::intrusive_ptr<Element>& element : m_moved)
+        before.push_back(shownPlace(element.get()));
+    for (std::size_t i = 0; i < m_moved.size(); ++i) {
+        if (m_moved[i]->isAttached())
+            putAt(m_moved[i].get(), before[i] + delta);
     }
-    for (const boost::intrusive_ptr<Element>& element : m_moved) {
-        if (element->isAttached() && !qobject_cast<Label*>(element.get()))
-            element->setPos(element->getPos() + delta);
-    }
-    for (const auto& [label, before] : labels)
-        placeLabel(label, before + delta);
 }
 
-void MoveTool::placeLabel(Label* label, const QPointF& target)
+QPointF MoveTool::shownPlace(Element* element)
 {
-    const QPointF reference = label->getReferencePos();
-    // A label whose subject simply moved along is there already: it keeps
+    // A label's position is measured from its subject.
+    if (auto* label = qobject_cast<Label*>(element))
+        return label->getReferencePos() + label->getPos();
+    return element->getPos();
+}
+
+void MoveTool::putAt(Element* element, const QPointF& target)
+{
+    // Something already there, moved along with what it depends on, keeps
     // its values as they are, untouched by rounding.
-    if (squaredDistance(reference + label->getPos(), target) <= kSamePlace * kSamePlace)
+    if (squaredDistance(shownPlace(element), target) <= kSamePlace * kSamePlace)
         return;
-    label->setPos(target - reference);
+    if (auto* label = qobject_cast<Label*>(element))
+        label->setPos(target - label->getReferencePos());
+    else
+        element->setPos(target);
 }
 
 void MoveTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

@@ -13,7 +13,6 @@
 
 namespace Kavoline {
 
-class Label;
 class Scene;
 
 // Drags the selection of a scene, and whatever has to move with it, with
@@ -38,8 +37,12 @@ public:
 
 private:
     void addMoved(Element* element);
-    // Puts the label's text at `target` in the scene, measured from where its subject is now.
-    static void placeLabel(Label* label, const QPointF& target);
+    // Puts what depends on other moved elements after them.
+    void orderMoved();
+    // Where the element shows in the scene: a label's text, measured from its subject.
+    static QPointF shownPlace(Element* element);
+    // Moves the element to show at `target`, measured from where what it depends on is now.
+    static void putAt(Element* element, const QPointF& target);
     // Ends the drag without a step: its scene has gone, or its step.
     void giveUp();
 

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void selectedRayMakesRoomForItsOwnStretch();
     void labelMovesOnceWithTheDrag_data();
     void labelMovesOnceWithTheDrag();
+    void pointOnALineMovesOnceWithIt();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -627,6 +628,33 @@ void TestSelectionTool::labelMovesOnceWithTheDrag()
     QVERIFY(near(labelGlyph->pos(), glyphWas));
     drawing.document.redo();
     QVERIFY(near(labelGlyph->pos(), glyphIs));
+}
+
+// A point placed on a member, dragged together with the member, moves with
+// the member's ends and stays where it was along it; its label too.
+void TestSelectionTool::pointOnALineMovesOnceWithIt()
+{
+    Drawing& drawing = *m_drawing;
+    const PointPtr onLine = drawing.onLine(m_m.get(), 0.25);
+    const LabelPtr label = drawing.label(onLine.get());
+    drawing.step("Name", [&] { label->setText(QStringLiteral("C")); });
+    QVERIFY(m_view->show());
+    Glyph* labelGlyph = m_view->scene()->getGlyph(label.get());
+    const QPointF labelWas = labelGlyph->pos();
+    m_view->click(QPointF(60, 0));
+    m_view->click(onLine->getPos(), Qt::ShiftModifier);
+    m_view->click(labelGlyph->sceneBoundingRect().center(), Qt::ShiftModifier);
+    QCOMPARE(selected(m_view->scene()).size(), 3);
+
+    m_view->drag(QPointF(60, 0), QPointF(100, 30));
+    const QPointF offset = m_b->getPos() - QPointF(100, 0);
+    QVERIFY(!offset.isNull());
+    QCOMPARE(m_a->getPos(), offset);
+    QCOMPARE(onLine->getPos(), QPointF(25, 0) + offset);
+    QCOMPARE(labelGlyph->pos(), labelWas + offset);
+    m_drawing->document.undo();
+    QCOMPARE(onLine->getPos(), QPointF(25, 0));
+    QCOMPARE(labelGlyph->pos(), labelWas);
 }
 
 QTEST_MAIN(TestSelectionTool)
