@@ -298,13 +298,24 @@ ForcePolygonGlyph* forceWindowOf(FormScene* scene)
     return forcePolygon ? dynamic_cast<ForcePolygonGlyph*>(scene->getGlyph(forcePolygon)) : nullptr;
 }
 
+// The scene's glyphs in the order of their elements' ids: the scene keeps
+// them in a set whose order follows their addresses, which differ from run
+// to run, and a seed must choose and report the same in every run.
+QList<Glyph*> glyphsById(Scene* scene)
+{
+    QList<Glyph*> glyphs = scene->getGlyphs().values();
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const Glyph* a, const Glyph* b) { return a->getElement()->getId() < b->getElement()->getId(); });
+    return glyphs;
+}
+
 // Where the scene and its document disagree; empty when it shows what the document holds.
 QStringList sceneFaults(Scene* scene)
 {
     QStringList faults;
     Document* document = scene->getDocument();
     const QSet<Glyph*> glyphs = scene->getGlyphs();
-    for (Glyph* glyph : glyphs) {
+    for (Glyph* glyph : glyphsById(scene)) {
         Element* element = glyph->getElement();
         if (!element->isAttached())
             faults << QStringLiteral("a glyph of the removed %1").arg(describe(element));
@@ -347,22 +358,21 @@ QStringList geometryFaults(Scene* scene)
     const auto drawn = [](const MemberGlyph* glyph) {
         return Drawn{glyph->getDrawnStart(), glyph->getDrawnEnd(), glyph->sceneBoundingRect()};
     };
-    QHash<MemberGlyph*, Drawn> before;
-    for (Glyph* glyph : scene->getGlyphs()) {
+    std::vector<std::pair<MemberGlyph*, Drawn>> before;
+    for (Glyph* glyph : glyphsById(scene)) {
         if (auto* member = dynamic_cast<MemberGlyph*>(glyph))
-            before.insert(member, drawn(member));
+            before.emplace_back(member, drawn(member));
     }
     scene->visibleAreaChanged();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        it.key()->update();
+    for (const auto& entry : before)
+        entry.first->update();
     QStringList faults;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const Drawn was = it.value();
-        const Drawn now = drawn(it.key());
+    for (const auto& [glyph, was] : before) {
+        const Drawn now = drawn(glyph);
         if (was == now)
             continue;
         faults << QStringLiteral("%1 drawn from (%2, %3) to (%4, %5), afresh from (%6, %7) to (%8, %9)")
-                      .arg(describe(it.key()->getElement()))
+                      .arg(describe(glyph->getElement()))
                       .arg(was.start.x())
                       .arg(was.start.y())
                       .arg(was.end.x())
@@ -497,18 +507,14 @@ private:
         return shownAt(proxy->mapToScene(QPointF(widget->mapTo(inner, pos))));
     }
 
-    // The glyphs of a scene to aim at, in the order of their elements' ids,
-    // so that a seed chooses the same. Not the grid, which is everywhere, nor
+    // The glyphs of a scene to aim at. Not the grid, which is everywhere, nor
     // the force polygon window, which is aimed at by its parts.
     static QList<Glyph*> glyphsOf(Scene* scene)
     {
-        QList<Glyph*> glyphs;
-        for (Glyph* glyph : scene->getGlyphs()) {
-            if (!qobject_cast<Grid*>(glyph->getElement()) && !qobject_cast<ForcePolygon*>(glyph->getElement()))
-                glyphs.append(glyph);
-        }
-        std::sort(glyphs.begin(), glyphs.end(),
-                  [](Glyph* a, Glyph* b) { return a->getElement()->getId() < b->getElement()->getId(); });
+        QList<Glyph*> glyphs = glyphsById(scene);
+        glyphs.removeIf([](const Glyph* glyph) {
+            return qobject_cast<Grid*>(glyph->getElement()) || qobject_cast<ForcePolygon*>(glyph->getElement());
+        });
         return glyphs;
     }
 
