@@ -17,6 +17,9 @@
 // same step. At the end every step is undone and redone: the saved text must
 // come back to the new document's and then to the last one.
 //
+// A seed makes the same run every time: two processes run one seed side by
+// side and must print the same actions.
+//
 // CI runs short sequences with fixed seeds. KAVOLINE_RANDOM_ACTIONS and
 // KAVOLINE_RANDOM_SEED set the length and the seed (scripts/random-actions
 // runs a long one); KAVOLINE_RANDOM_VERBOSE=1 prints every action. A failing
@@ -54,7 +57,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsProxyWidget>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -63,6 +68,7 @@
 #include <QUndoView>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -383,6 +389,26 @@ QStringList geometryFaults(Scene* scene)
                       .arg(now.end.y());
     }
     return faults;
+}
+
+// The actions a run of one seed printed, in order, each "action N (what)".
+QStringList actionsPrinted(const QByteArray& output, unsigned seed)
+{
+    const QByteArray tag = QByteArrayLiteral("(seed ") + QByteArray::number(seed) + QByteArrayLiteral(") ");
+    QStringList actions;
+    for (const QByteArray& line : output.split('\n')) {
+        const qsizetype at = line.indexOf(tag);
+        if (line.startsWith("QINFO") && at >= 0 && line.mid(at + tag.size()).startsWith("action "))
+            actions.append(QString::fromUtf8(line.mid(at + tag.size())));
+    }
+    return actions;
+}
+
+// The end of a run's output, where a failure tells what and where.
+QString tailOf(const QByteArray& output)
+{
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    return QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join('\n'));
 }
 
 // What a document's history looked like when its saved text was taken at
@@ -925,6 +951,7 @@ private Q_SLOTS:
 
     void viewsAndHistoryHoldThroughRandomUse_data();
     void viewsAndHistoryHoldThroughRandomUse();
+    void aSeedReplaysItsRun();
 
 private:
     // The posted work runs and the whole window paints, the force polygon
@@ -1149,6 +1176,53 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
             watchdog.disarm();
         }
         QVERIFY2(savedText(document) == last, fail(QStringLiteral("all redone: ") + firstDifference(savedText(document), last)).constData());
+    }
+}
+
+// A failing seed found by a long run is only worth something if it makes
+// the same run again: the same actions at the same places, with the same
+// checks. Two processes run the same seed side by side, each with its own
+// addresses and its own order of hashes, at the speed the machine gives each.
+void TestRandomActions::aSeedReplaysItsRun()
+{
+    // Within these actions the seed opens copies of its drawing in tabs of
+    // their own, whose glyphs are made from the document all at once.
+    const unsigned seed = 25;
+    const int actions = 300;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KAVOLINE_RANDOM_ACTIONS"), QString::number(actions));
+    environment.insert(QStringLiteral("KAVOLINE_RANDOM_SEED"), QString::number(seed));
+    environment.insert(QStringLiteral("KAVOLINE_RANDOM_VERBOSE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    // A fixed seed of the hashes would hide an order that follows them.
+    environment.remove(QStringLiteral("QT_HASH_SEED"));
+    std::array<QProcess, 2> runs;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i].setProcessEnvironment(environment);
+        runs[i].setProcessChannelMode(QProcess::MergedChannels);
+        // A file, not a pipe: a run waited for second must not stall on a full pipe meanwhile.
+        runs[i].setStandardOutputFile(folder.filePath(QString::number(i)));
+        runs[i].start(QCoreApplication::applicationFilePath(), {QStringLiteral("viewsAndHistoryHoldThroughRandomUse")});
+    }
+    std::array<QStringList, 2> printed;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QVERIFY(runs[i].waitForFinished(-1));
+        QFile file(folder.filePath(QString::number(i)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray output = file.readAll();
+        QVERIFY2(runs[i].exitStatus() == QProcess::NormalExit && runs[i].exitCode() == 0,
+                 qPrintable(QStringLiteral("run %1 of seed %2 failed:\n%3").arg(i + 1).arg(seed).arg(tailOf(output))));
+        printed[i] = actionsPrinted(output, seed);
+        QCOMPARE(printed[i].size(), actions);
+    }
+    for (int i = 0; i < actions; ++i) {
+        QVERIFY2(printed[0].at(i) == printed[1].at(i),
+                 qPrintable(QStringLiteral("two runs of seed %1 part at action %2:\nfirst run:  %3\nsecond run: %4")
+                                .arg(seed)
+                                .arg(i + 1)
+                                .arg(printed[0].at(i), printed[1].at(i))));
     }
 }
 
