@@ -12,10 +12,12 @@
 // the force polygon window's view through its place in the form view; then
 // each scene must show what its document holds: a glyph for every element,
 // none for an element taken away; and each member must be drawn as it would
-// be drawn afresh from what the views show now. Whenever a document has no open step, its
-// saved text must be what it was the last time its history stood at the
-// same step. At the end every step is undone and redone: the saved text must
-// come back to the new document's and then to the last one.
+// be drawn afresh from what the views show now. After a drag of the selection
+// with the arrow tool, each selected element that moves as a whole must show
+// where it was, moved by the drag's offset. Whenever a document has no open
+// step, its saved text must be what it was the last time its history stood
+// at the same step. At the end every step is undone and redone: the saved
+// text must come back to the new document's and then to the last one.
 //
 // A seed makes the same run every time: two processes run one seed side by
 // side and must print the same actions.
@@ -36,7 +38,11 @@
 #include "diagram/FormScene.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/Glyph.h"
+#include "diagram/glyph/LabelGlyph.h"
+#include "diagram/glyph/LoadGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
+#include "diagram/glyph/PointGlyph.h"
+#include "diagram/glyph/ScaleGlyph.h"
 #include "io/XMLWriter.h"
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
@@ -44,10 +50,13 @@
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
+#include "model/kavoline/Label.h"
 #include "model/kavoline/LinearElement.h"
+#include "model/kavoline/Load.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "model/kavoline/Region.h"
+#include "model/kavoline/Scale.h"
 #include "model/kavoline/constructions/PointConstruction.h"
 #include "ui/Action.h"
 #include "ui/UI.h"
@@ -59,6 +68,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,6 +84,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -411,6 +422,221 @@ QString tailOf(const QByteArray& output)
     return QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join('\n'));
 }
 
+// The scenes of a document in the window: its form scene and, once its
+// force polygon window is made, its force scene.
+QList<Scene*> scenesOf(MainWindow* window, Document* document)
+{
+    FormScene* formScene = formViewOf(window, document)->getFormScene();
+    QList<Scene*> scenes{formScene};
+    if (ForcePolygonGlyph* forceWindow = forceWindowOf(formScene))
+        scenes.append(forceWindow->getForceDiagram()->getForceScene());
+    return scenes;
+}
+
+bool isFree(const Point* point)
+{
+    return point && point->getConstructionKind() == 0;
+}
+
+// Equal but for the rounding of the arithmetic that placed them.
+bool samePlace(QPointF a, QPointF b)
+{
+    const auto same = [](double x, double y) {
+        return std::abs(x - y) <= 1e-6 * std::max({1.0, std::abs(x), std::abs(y)});
+    };
+    return same(a.x(), b.x()) && same(a.y(), b.y());
+}
+
+QString pointText(QPointF pos)
+{
+    return QStringLiteral("(%1, %2)").arg(pos.x(), 0, 'g', 10).arg(pos.y(), 0, 'g', 10);
+}
+
+// The places at which a glyph shows its element, for the elements a drag
+// can move; each is named for a report.
+QList<std::pair<QString, QPointF>> shownPlaces(const Glyph* glyph)
+{
+    if (const auto* member = dynamic_cast<const MemberGlyph*>(glyph))
+        return {{QStringLiteral("start"), member->getDrawnStart()}, {QStringLiteral("end"), member->getDrawnEnd()}};
+    if (const auto* load = dynamic_cast<const LoadGlyph*>(glyph))
+        return {{QStringLiteral("head"), load->getHead()}, {QStringLiteral("tail"), load->getTail()}};
+    // A point's glyph stands at the point, a label's where its text box hangs from.
+    if (dynamic_cast<const PointGlyph*>(glyph) || dynamic_cast<const LabelGlyph*>(glyph))
+        return {{QString(), glyph->scenePos()}};
+    if (dynamic_cast<const ScaleGlyph*>(glyph))
+        return {{QString(), glyph->sceneBoundingRect().topLeft()}};
+    return {};
+}
+
+// The positions in the model that an element's place follows from.
+QList<QPointF> shapeOf(const Element* element)
+{
+    QList<QPointF> shape;
+    if (const auto* member = qobject_cast<const Member*>(element)) {
+        if (member->getStart() && member->getEnd())
+            shape << member->getStartPos() << member->getEndPos();
+    } else if (const auto* load = qobject_cast<const Load*>(element)) {
+        if (load->getPoint())
+            shape << load->getStartPos() << load->getEndPos();
+    } else if (const auto* region = qobject_cast<const Region*>(element)) {
+        for (const Point* point : region->getPoints())
+            shape << point->getPos();
+    } else {
+        shape << element->getPos();
+    }
+    return shape;
+}
+
+// The one offset by which every position moved; nothing when they moved apart.
+std::optional<QPointF> commonOffset(const QList<QPointF>& before, const QList<QPointF>& after)
+{
+    if (before.isEmpty() || before.size() != after.size())
+        return std::nullopt;
+    const QPointF offset = after.first() - before.first();
+    for (qsizetype i = 1; i < before.size(); ++i) {
+        if (!samePlace(after.at(i) - before.at(i), offset))
+            return std::nullopt;
+    }
+    return offset;
+}
+
+// Where a document stood when a drag began: its history, where its glyphs
+// showed their elements and where its points and the labels' subjects were.
+struct DragStart
+{
+    QPointer<Document> document;
+    QList<const QUndoCommand*> history;
+    std::map<int, QList<std::pair<QString, QPointF>>> shown;
+    std::map<int, QList<QPointF>> shapes;
+};
+
+DragStart dragStartOf(MainWindow* window, Document* document)
+{
+    DragStart start{document, {}, {}, {}};
+    const QUndoStack& stack = document->getUndoStack();
+    for (int i = 0; i < stack.index(); ++i)
+        start.history.append(stack.command(i));
+    for (Scene* scene : scenesOf(window, document)) {
+        for (Glyph* glyph : scene->getGlyphs())
+            start.shown[glyph->getElement()->getId()] = shownPlaces(glyph);
+    }
+    for (const ModelObjectPtr& object : document->getObjects()) {
+        if (auto* point = qobject_cast<Point*>(object.get()))
+            start.shapes[point->getId()] = shapeOf(point);
+        else if (auto* label = qobject_cast<Label*>(object.get()); label && label->getSubject())
+            start.shapes[label->getSubject()->getId()] = shapeOf(label->getSubject());
+    }
+    return start;
+}
+
+// Whether the selected element must show where it was moved by the drag's
+// offset, as a whole; what it does otherwise is its own and not checked.
+bool movesByOffset(const Element* element, const DragStart& start, QPointF offset)
+{
+    // A point on a line moves along its line, an intersection does not move,
+    // and a parallel's direction point follows its construction.
+    if (const auto* point = qobject_cast<const Point*>(element))
+        return isFree(point);
+    // Drawn between its two ends when they bound it and move freely; an end
+    // on a line or at an intersection bends or holds it, and a line without
+    // end is drawn to the edges of the view.
+    if (const auto* member = qobject_cast<const Member*>(element)) {
+        const QSet<const Point*> ends{member->getStart(), member->getEnd()};
+        const QSet<const Point*> bounds{member->getLowerBound(), member->getUpperBound()};
+        return isFree(member->getStart()) && isFree(member->getEnd()) && bounds == ends;
+    }
+    // Drawn from its point along its own vector.
+    if (const auto* load = qobject_cast<const Load*>(element))
+        return isFree(load->getPoint());
+    // A label keeps its place relative to its subject. When the subject
+    // stood still or moved as a whole by the offset, the label's place must
+    // have moved by the offset; a subject that turned, stretched or moved
+    // otherwise (a point along its line) takes the label along its own way.
+    if (const auto* label = qobject_cast<const Label*>(element)) {
+        const Element* subject = label->getSubject();
+        if (!subject)
+            return true;
+        const auto before = start.shapes.find(subject->getId());
+        if (before == start.shapes.end())
+            return false;
+        const std::optional<QPointF> moved = commonOffset(before->second, shapeOf(subject));
+        return moved && (samePlace(*moved, QPointF()) || samePlace(*moved, offset));
+    }
+    if (qobject_cast<const Scale*>(element))
+        return true;
+    // Measures and regions are not dragged: they show their members and points.
+    return false;
+}
+
+// Where a drag of the selection with the arrow tool that ended in a move
+// step left an element of the selection elsewhere than the drag's offset
+// from where it was. The offset is the one the free points of the scene
+// show: the drag moves each of them by the whole offset, and nothing else
+// moves them. A drag taken away (Undo while it went on) made no move step
+// and is not checked.
+QStringList dragFaults(const DragStart& start, Scene* scene)
+{
+    Document* document = start.document;
+    if (!document || !scene || scene->getDocument() != document || document->isCommandOpen())
+        return {};
+    const QUndoStack& stack = document->getUndoStack();
+    const int index = int(start.history.size());
+    if (stack.index() != index + 1 || stack.text(index) != QStringLiteral("Move ") + scene->getSelectionDescription())
+        return {};
+    for (int i = 0; i < index; ++i) {
+        if (stack.command(i) != start.history.at(i))
+            return {};
+    }
+
+    QStringList faults;
+    std::optional<std::pair<const Point*, QPointF>> first;
+    for (Glyph* glyph : glyphsById(scene)) {
+        const auto* point = qobject_cast<const Point*>(glyph->getElement());
+        const auto before = isFree(point) ? start.shapes.find(point->getId()) : start.shapes.end();
+        if (before == start.shapes.end() || samePlace(point->getPos(), before->second.first()))
+            continue;
+        const QPointF moved = point->getPos() - before->second.first();
+        if (!first)
+            first = std::pair{point, moved};
+        else if (!samePlace(moved, first->second))
+            faults << QStringLiteral("the drag moved %1 by %2 but %3 by %4")
+                          .arg(describe(first->first), pointText(first->second), describe(point), pointText(moved));
+    }
+    // Without a free point moved, the offset is nothing if the selection
+    // holds one that the drag would have moved; unknown otherwise.
+    const QList<Glyph*> selected = scene->getSelectedGlyphs();
+    const bool holdsFreePoint = std::any_of(selected.cbegin(), selected.cend(), [](const Glyph* glyph) {
+        const Element* element = glyph->getElement();
+        if (const auto* member = qobject_cast<const Member*>(element))
+            return isFree(member->getStart()) || isFree(member->getEnd());
+        if (const auto* load = qobject_cast<const Load*>(element))
+            return isFree(load->getPoint());
+        return isFree(qobject_cast<const Point*>(element));
+    });
+    if (!first && !holdsFreePoint)
+        return faults;
+    const QPointF offset = first ? first->second : QPointF();
+
+    for (Glyph* glyph : glyphsById(scene)) {
+        const Element* element = glyph->getElement();
+        const auto before = start.shown.find(element->getId());
+        if (!glyph->isSelected() || before == start.shown.end() || !movesByOffset(element, start, offset))
+            continue;
+        const QList<std::pair<QString, QPointF>> after = shownPlaces(glyph);
+        for (qsizetype i = 0; i < std::min(before->second.size(), after.size()); ++i) {
+            const QPointF was = before->second.at(i).second;
+            const QPointF now = after.at(i).second;
+            if (samePlace(now, was + offset))
+                continue;
+            const QString name = after.at(i).first;
+            faults << QStringLiteral("%1 shown at %2 before the drag and at %3 after it: moved by %4, the drag by %5")
+                          .arg(describe(element) + (name.isEmpty() ? QString() : QStringLiteral("'s ") + name),
+                               pointText(was), pointText(now), pointText(now - was), pointText(offset));
+        }
+    }
+    return faults;
+}
+
 // What a document's history looked like when its saved text was taken at
 // each step: a step the history comes back to must give the same text.
 struct Record
@@ -442,9 +668,9 @@ public:
         const std::vector<Choice> whileHolding = {
             {6, [this] { return moveHeld(); }},
             {5, [this] { return releaseHeld(); }},
-            {2, [this] { return undoOrRedoKey(); }},
-            {1, [this] { return key(); }},
-            {1, [this] { return type(); }},
+            {2, [this] { return amidDrag(undoOrRedoKey()); }},
+            {1, [this] { return amidDrag(key()); }},
+            {1, [this] { return amidDrag(type()); }},
         };
         // Keys mostly while a label's text is edited, when they type.
         const bool editing = formView()->scene()->focusItem() != nullptr;
@@ -489,6 +715,18 @@ public:
     {
         if (m_holding)
             releaseHeld();
+    }
+
+    // Where the last drag, once it has ended, left the selection otherwise
+    // than its offset from where it was; each drag is checked once.
+    QStringList takeDragFaults()
+    {
+        if (!m_dragStart || !m_dragEnded)
+            return {};
+        const QStringList faults = dragFaults(*m_dragStart, Scene::getActiveScene());
+        m_dragStart.reset();
+        m_dragEnded = false;
+        return faults;
     }
 
     FormDiagram* formView() const { return formViewOf(m_window, m_application.getCurrentDocument()); }
@@ -665,6 +903,7 @@ private:
     QString pressAndHold()
     {
         return atAim(QStringLiteral("press"), [this](QPoint pixel) {
+            noteDragStart();
             QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, pixel);
             m_holding = true;
         });
@@ -684,6 +923,7 @@ private:
         const QString done = doing(QStringLiteral("release at %1,%2").arg(m_mouse.x()).arg(m_mouse.y()));
         QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_mouse);
         m_holding = false;
+        m_dragEnded = true;
         return done;
     }
 
@@ -704,10 +944,12 @@ private:
             over.append(at(to));
         const QString done = doing(QStringLiteral("drag from ") + at(from) + QStringLiteral(" over ") + over.join(QStringLiteral(", ")));
         moveTo(from.first);
+        noteDragStart();
         QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, from.first);
         for (const auto& to : path)
             moveTo(to.first);
         QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_mouse);
+        m_dragEnded = true;
         return done;
     }
 
@@ -920,6 +1162,23 @@ private:
         return done;
     }
 
+    // What a drag that starts now is checked against when it ends.
+    void noteDragStart()
+    {
+        m_dragStart = dragStartOf(m_window, m_application.getCurrentDocument());
+        m_dragEnded = false;
+    }
+
+    // After an action in the middle of a drag: with no step open, no drag
+    // has begun (or the one begun was taken away), and one that begins
+    // later starts from what is now.
+    QString amidDrag(const QString& done)
+    {
+        if (Document* document = m_application.getCurrentDocument(); document && !document->isCommandOpen())
+            noteDragStart();
+        return done;
+    }
+
     // Says what is about to happen; returns it.
     QString doing(const QString& what)
     {
@@ -937,6 +1196,8 @@ private:
     std::function<void(const QString&)> m_announce;
     bool m_holding = false;
     QPoint m_mouse;
+    std::optional<DragStart> m_dragStart;
+    bool m_dragEnded = false;
 };
 
 } // namespace
@@ -1013,13 +1274,10 @@ QString TestRandomActions::check()
         faults << QStringLiteral("a question: ") + m_dialogs->asked.join(QStringLiteral(" / "));
     MainWindow* window = m_application->getMainWindow();
     for (Document* document : m_application->getDocuments()) {
-        FormScene* formScene = formViewOf(window, document)->getFormScene();
-        for (const QString& fault : sceneFaults(formScene) + geometryFaults(formScene))
-            faults << document->getTitle() + QStringLiteral(", form: ") + fault;
-        if (ForcePolygonGlyph* forceWindow = forceWindowOf(formScene)) {
-            ForceScene* forceScene = forceWindow->getForceDiagram()->getForceScene();
-            for (const QString& fault : sceneFaults(forceScene) + geometryFaults(forceScene))
-                faults << document->getTitle() + QStringLiteral(", force: ") + fault;
+        for (Scene* scene : scenesOf(window, document)) {
+            const QString where = qobject_cast<ForceScene*>(scene) ? QStringLiteral(", force: ") : QStringLiteral(", form: ");
+            for (const QString& fault : sceneFaults(scene) + geometryFaults(scene))
+                faults << document->getTitle() + where + fault;
         }
 
         if (document->isCommandOpen())
@@ -1112,13 +1370,18 @@ void TestRandomActions::viewsAndHistoryHoldThroughRandomUse()
             qInfo("%s", qPrintable(where));
         paint();
         recordNewDocuments();
-        const QString faults = check();
-        QVERIFY2(faults.isEmpty(), fail(faults).constData());
+        QStringList faults = user.takeDragFaults();
+        if (const QString others = check(); !others.isEmpty())
+            faults << others;
+        QVERIFY2(faults.isEmpty(), fail(faults.join(QLatin1Char('\n'))).constData());
         watchdog.disarm();
     }
     watchdog.arm();
+    where = QStringLiteral("letting go after the actions");
     user.letGo();
     paint();
+    const QString lastDrag = user.takeDragFaults().join(QLatin1Char('\n'));
+    QVERIFY2(lastDrag.isEmpty(), fail(lastDrag).constData());
     watchdog.disarm();
     const qint64 elapsed = timer.elapsed();
     qInfo("%d actions in %lld ms: %.1f ms per action", actions, elapsed, double(elapsed) / std::max(actions, 1));
