@@ -456,8 +456,13 @@ QString pointText(QPointF pos)
 // can move; each is named for a report.
 QList<std::pair<QString, QPointF>> shownPlaces(const Glyph* glyph)
 {
-    if (const auto* member = dynamic_cast<const MemberGlyph*>(glyph))
+    if (const auto* member = dynamic_cast<const MemberGlyph*>(glyph)) {
+        // While a tool shows extensions, drawn across the view: its drawn
+        // ends are where the view ends.
+        if (member->isExtended())
+            return {};
         return {{QStringLiteral("start"), member->getDrawnStart()}, {QStringLiteral("end"), member->getDrawnEnd()}};
+    }
     if (const auto* load = dynamic_cast<const LoadGlyph*>(glyph))
         return {{QStringLiteral("head"), load->getHead()}, {QStringLiteral("tail"), load->getTail()}};
     // A point's glyph stands at the point, a label's where its text box hangs from.
