@@ -30,6 +30,7 @@
 #include <QGraphicsView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -271,6 +272,11 @@ QList<Glyph*> Scene::getSelectedGlyphs() const
         if (glyph && m_glyphSet.contains(glyph))
             glyphs.append(glyph);
     }
+    // Qt lists them in the order of their addresses. What is done to a
+    // selection (removing it, say, and so where Undo puts each glyph back in
+    // the stack of glyphs) is done in the same order in every run.
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const Glyph* a, const Glyph* b) { return a->getElement()->getId() < b->getElement()->getId(); });
     return glyphs;
 }
 

@@ -66,6 +66,7 @@ public:
     // The scene of the view an event came from.
     static Scene* sceneOfEvent(QGraphicsSceneEvent* event);
 
+    // In the order of their elements' ids.
     QList<Glyph*> getSelectedGlyphs() const;
     // The item's glyph: the item itself or its nearest ancestor that is one.
     Glyph* findGlyph(QGraphicsItem* item) const;
