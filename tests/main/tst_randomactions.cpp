@@ -63,6 +63,7 @@
 #include "util/ErrorSink.h"
 
 #include <QBuffer>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsProxyWidget>
@@ -81,6 +82,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -1236,6 +1238,10 @@ private:
 void TestRandomActions::initTestCase()
 {
     initDiagramTest();
+    // An item view (History) searches for what is typed into it, and starts
+    // a new search when keys come further apart than this interval: on the
+    // clock, which a seed does not replay. Typed keys always join the search.
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
     m_application = std::make_unique<Application>();
     auto dialogs = std::make_unique<FakeDialogs>();
     m_dialogs = dialogs.get();
