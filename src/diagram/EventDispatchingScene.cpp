@@ -91,20 +91,19 @@ void EventDispatchingScene::qtThenChain(QEvent* event, QtHandling qtHandling)
 
 bool EventDispatchingScene::mayItemTakePress(QGraphicsSceneMouseEvent* event) const
 {
-    if (mouseGrabberItem())
-        return true;
-    const QList<QGraphicsItem*> under = itemsUnder(event);
-    return std::any_of(under.cbegin(), under.cend(),
-                       [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
+    return mouseGrabberItem() || itemTakingPress(event);
 }
 
-QList<QGraphicsItem*> EventDispatchingScene::itemsUnder(QGraphicsSceneMouseEvent* event) const
+QGraphicsItem* EventDispatchingScene::itemTakingPress(QGraphicsSceneMouseEvent* event) const
 {
     // Where Qt looks for the item: through the transform of the view the event came from.
     const QWidget* viewport = event->widget();
     const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
     const QTransform transform = view ? view->viewportTransform() : QTransform();
-    return items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
+    const QList<QGraphicsItem*> under = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder, transform);
+    const auto taker = std::find_if(under.cbegin(), under.cend(),
+                                    [event](const QGraphicsItem* item) { return item->acceptedMouseButtons() & event->button(); });
+    return taker != under.cend() ? *taker : nullptr;
 }
 
 void EventDispatchingScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -73,8 +73,9 @@ protected:
     // Whether a press makes this the scene the user works in: by default
     // every press does.
     virtual bool pressChoosesScene(QGraphicsSceneMouseEvent* event) const;
-    // The items under the mouse, topmost first, as Qt finds them.
-    QList<QGraphicsItem*> itemsUnder(QGraphicsSceneMouseEvent* event) const;
+    // The item Qt gives the press to first: the topmost under the mouse
+    // that takes its button. Null when none does.
+    QGraphicsItem* itemTakingPress(QGraphicsSceneMouseEvent* event) const;
 
     // Runs after the chain behind the scene has handled an event.
     virtual void afterEvent(QEvent* event);

@@ -59,14 +59,10 @@ void FormScene::activate()
 
 bool FormScene::pressChoosesScene(QGraphicsSceneMouseEvent* event) const
 {
-    // The item Qt gives the press to first: the topmost that takes its
-    // button. Within the window, the force diagram chooses itself when the
-    // press reaches it; the window's title band hands it on to the frame.
-    for (QGraphicsItem* item : itemsUnder(event)) {
-        if (item->acceptedMouseButtons() & event->button())
-            return !dynamic_cast<ForcePolygonGlyph*>(findGlyph(item));
-    }
-    return true;
+    // Within the window, the force diagram chooses itself when the press
+    // reaches it; the window's title band hands it on to the frame.
+    QGraphicsItem* taker = itemTakingPress(event);
+    return !taker || !dynamic_cast<ForcePolygonGlyph*>(findGlyph(taker));
 }
 
 void FormScene::noteActiveScene(Scene* scene)
