@@ -2,6 +2,7 @@
 
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "diagram/HeldButton.h"
 #include "util/Assert.h"
 #include "util/ScopedAssignment.h"
 
@@ -18,10 +19,6 @@
 namespace Kavoline {
 
 namespace {
-
-// The view that saw the last mouse event with a button held; null once a
-// view saw one with none held.
-const Diagram* g_buttonHolder = nullptr;
 
 // The menu key asks for the menu of what the mouse rests on, shown there, as
 // a right click does, while Qt places the request at the view's focus or
@@ -64,13 +61,23 @@ Diagram::Diagram(QWidget* parent)
 
 Diagram::~Diagram()
 {
-    if (g_buttonHolder == this)
-        g_buttonHolder = nullptr;
+    HeldButton::forget(this);
 }
 
 bool Diagram::isMouseButtonHeld()
 {
-    return g_buttonHolder != nullptr;
+    return HeldButton::isHeld();
+}
+
+void Diagram::releaseHeldButton()
+{
+    HeldButton::release();
+}
+
+bool Diagram::getsWindowSystemEvents() const
+{
+    // A view inside the force polygon window gets its events through the view around it.
+    return !window()->graphicsProxyWidget();
 }
 
 bool Diagram::viewportEvent(QEvent* event)
@@ -80,11 +87,10 @@ bool Diagram::viewportEvent(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        // Every mouse event tells which buttons are down, so a release that
-        // went elsewhere is caught up with at the next move over a view.
-        // Only the left button drags; a right press opens a menu, which
-        // takes the release.
-        g_buttonHolder = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton) ? this : nullptr;
+        if (getsWindowSystemEvents() && !HeldButton::noteMouseEvent(this, *static_cast<QMouseEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         break;
     case QEvent::ContextMenu: {
         auto* request = static_cast<QContextMenuEvent*>(event);

@@ -32,9 +32,13 @@ public:
     // shows, and only the user's scrolling moves it.
     bool hasBeenShown() const { return m_holdsStill; }
 
-    // Whether a mouse button went down in a diagram view and has not come up
-    // yet: while it is held, a drag may own the document's open step.
+    // Whether the left button went down in a diagram view and has not come
+    // up yet: while it is held, a drag may own the document's open step.
     static bool isMouseButtonHeld();
+    // Ends a drag whose release will not reach its view (the view is taken
+    // from the user, a window closes), as a release where the view last saw
+    // the mouse.
+    static void releaseHeldButton();
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +54,7 @@ protected:
     void showScene(Scene* shown);
 
 private:
+    bool getsWindowSystemEvents() const;
     void checkVisibleArea();
     QRectF getShownArea() const;
     void growSceneRect(const QRectF& area);

@@ -140,16 +140,20 @@ Document* Files::findDocument(const QFileInfo& fileInfo) const
 
 bool Files::save(Document* document)
 {
-    if (!document || Diagram::isMouseButtonHeld())
+    if (!document)
         return false;
     if (!document->hasFileName())
         return saveAs(document);
+    // A drag owns the open step while its button is held; the dialog of
+    // Save As takes the mouse and so ends the drag first.
+    if (Diagram::isMouseButtonHeld())
+        return false;
     return writeDocument(document, document->getFileName().filePath());
 }
 
 bool Files::saveAs(Document* document)
 {
-    if (!document || Diagram::isMouseButtonHeld())
+    if (!document)
         return false;
     const QString fileName = chooseFileToSave(QString(), g_documentFileFilter);
     if (fileName.isEmpty())
@@ -238,6 +242,9 @@ QString Files::writeDocumentFile(Document* document, const QString& fileName)
 bool Files::maybeSave(Document* document)
 {
     KAVOLINE_ASSERT(document);
+    // A window or tab that closes takes the mouse from its views: a drag
+    // under way ends first, and its step counts among the changes.
+    Diagram::releaseHeldButton();
     if (document->isClean())
         return true;
     const QMessageBox::StandardButton answer = dialogs().askToSave(

@@ -25,6 +25,9 @@ public:
     // a window of its own is active while it asks, and goes once events run
     // again, after the answer has been acted on.
     bool questionTakesTheKeys = false;
+    // Whether "save your changes?" takes the mouse as a real box does: a
+    // left button still held over a view is let go over the box.
+    bool questionTakesTheMouse = false;
 
     // What was asked, in order: "open <dir>", "save <dir>", "about <title>", "ask <text>".
     QStringList asked;
@@ -34,14 +37,14 @@ public:
     QList<int> messageCursors;
     QString aboutText;
 
-    QString getOpenFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
+    QString askOpenFileName(QWidget*, const QString&, const QString& directory, const QString& filter) override
     {
         asked.append(QStringLiteral("open ") + directory);
         lastFilter = filter;
         return openNames.isEmpty() ? QString() : openNames.takeFirst();
     }
 
-    QString getSaveFileName(QWidget*, const QString&, const QString& directory, const QString& filter,
+    QString askSaveFileName(QWidget*, const QString&, const QString& directory, const QString& filter,
                             const QString& defaultSuffix) override
     {
         asked.append(QStringLiteral("save ") + directory);
@@ -50,27 +53,30 @@ public:
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
     }
 
-    void about(QWidget*, const QString& title, const QString& text) override
+    void showAbout(QWidget*, const QString& title, const QString& text) override
     {
         asked.append(QStringLiteral("about ") + title);
         aboutText = text;
     }
 
-    QMessageBox::StandardButton askToSave(QWidget*, const QString&, const QString& text) override
+    QMessageBox::StandardButton askSaveQuestion(QWidget*, const QString&, const QString& text) override
     {
         asked.append(QStringLiteral("ask ") + text);
-        if (questionTakesTheKeys) {
+        if (questionTakesTheKeys || questionTakesTheMouse) {
             auto* box = new QPushButton(QStringLiteral("Discard"));
             box->show();
             box->activateWindow();
-            if (QTest::qWaitForWindowActive(box))
+            if (QTest::qWaitForWindowActive(box) && questionTakesTheKeys)
                 box->setFocus(Qt::ActiveWindowFocusReason);
+            // As the test's own mouse has it: QTest keeps the buttons it pressed.
+            if (questionTakesTheMouse && QTestPrivate::qtestMouseButtons.testFlag(Qt::LeftButton))
+                QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
             box->deleteLater();
         }
         return saveAnswers.isEmpty() ? saveAnswer : saveAnswers.takeFirst();
     }
 
-    void showMessage(QMessageBox& box) override
+    void showMessageBox(QMessageBox& box) override
     {
         messages.append(box.text());
         const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -88,6 +94,7 @@ public:
         saveAnswers.clear();
         saveAnswer = QMessageBox::Cancel;
         questionTakesTheKeys = false;
+        questionTakesTheMouse = false;
         asked.clear();
         messages.clear();
         messageCursors.clear();

@@ -186,21 +186,23 @@ void TestDiagram::movesWithoutButtonsReachTheScene()
 
 void TestDiagram::onlyTheLeftButtonHolds_data()
 {
+    QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<Qt::MouseButtons>("buttons");
     QTest::addColumn<bool>("held");
-    QTest::newRow("none") << Qt::MouseButtons() << false;
-    QTest::newRow("left") << Qt::MouseButtons(Qt::LeftButton) << true;
-    QTest::newRow("left and right") << (Qt::LeftButton | Qt::RightButton) << true;
+    QTest::newRow("left") << Qt::LeftButton << Qt::MouseButtons(Qt::LeftButton) << true;
+    QTest::newRow("left while right is held")
+        << Qt::LeftButton << (Qt::LeftButton | Qt::RightButton) << true;
     // A right press opens a context menu, which takes the release: the
     // button must not count as held, or Undo would wait for a move.
-    QTest::newRow("right") << Qt::MouseButtons(Qt::RightButton) << false;
-    QTest::newRow("middle") << Qt::MouseButtons(Qt::MiddleButton) << false;
+    QTest::newRow("right") << Qt::RightButton << Qt::MouseButtons(Qt::RightButton) << false;
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::MouseButtons(Qt::MiddleButton) << false;
 }
 
-// Whether a drag owns the open step, as the buttons of the last mouse event
-// over a view tell.
+// Whether a drag owns the open step: from a press of the left button in a
+// view until the view sees the button up again.
 void TestDiagram::onlyTheLeftButtonHolds()
 {
+    QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::MouseButtons, buttons);
     QFETCH(bool, held);
     KavolineDocument document;
@@ -209,12 +211,16 @@ void TestDiagram::onlyTheLeftButtonHolds()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const QPointF at = view.mapFromScene(QPointF(40, 30));
-    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, buttons,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(view.viewport(), &move);
+    const QPointF global = view.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
     QCOMPARE(Diagram::isMouseButtonHeld(), held);
-    QMouseEvent free(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent moveHeld(QEvent::MouseMove, at + QPointF(5, 5), global + QPointF(5, 5), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &moveHeld);
+    QCOMPARE(Diagram::isMouseButtonHeld(), held);
+    // The release went elsewhere: the next move without the button ends the hold.
+    QMouseEvent free(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &free);
     QVERIFY(!Diagram::isMouseButtonHeld());
 }

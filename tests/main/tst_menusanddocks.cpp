@@ -428,8 +428,9 @@ void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag_data()
     QTest::newRow("Undo key") << "Ctrl+Z";
     QTest::newRow("Redo") << "Redo";
     QTest::newRow("History") << "History";
+    // Save As, or Save of a drawing without a file, ask for a name first:
+    // the dialog takes the mouse and so ends the drag.
     QTest::newRow("Save") << "Save";
-    QTest::newRow("SaveAs") << "SaveAs";
 }
 
 void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag()
@@ -444,11 +445,15 @@ void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag()
     FormDiagram* view = currentView();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
 
+    const QString fileName = m_folder.filePath(QStringLiteral("drag.kvd"));
+    QFile::remove(fileName);
+    if (operation == QLatin1String("Save"))
+        document->setFileName(QFileInfo(fileName));
+
     // A drag in the diagram owns the open step.
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(200, 200)));
     document->beginCommand(QStringLiteral("Move point"));
     point->setPos(QPointF(15, 15));
-    m_dialogs->saveNames = {m_folder.filePath(QStringLiteral("drag.kvd"))};
 
     const auto perform = [&] {
         if (operation == QLatin1String("Ctrl+Z")) {
@@ -464,13 +469,13 @@ void TestMenusAndDocks::nothingMovesTheHistoryUnderADrag()
     QCOMPARE(document->getUndoStack().index(), 1);
     QCOMPARE(point->getPos(), QPointF(15, 15));
     QVERIFY(m_dialogs->asked.isEmpty());
-    QVERIFY(!document->hasFileName());
+    QVERIFY(!QFile::exists(fileName));
 
     // Once the button is up, the same goes through.
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(200, 200)));
     perform();
-    if (operation.startsWith(QLatin1String("Save")))
-        QVERIFY(document->hasFileName());
+    if (operation == QLatin1String("Save"))
+        QVERIFY(QFile::exists(fileName));
     else
         QVERIFY(document->getUndoStack().index() != 1 || !document->isCommandOpen());
     document->abortCommand();

@@ -3,7 +3,8 @@
 // of the palette with presses, drags and releases at random places and on
 // the elements, double clicks, right clicks with a random menu entry, text,
 // Tab, Enter, Escape, Backspace and Delete, Undo and Redo in bursts and in
-// the middle of a drag, jumps through "History", the grid, scale and force
+// the middle of a drag, drags whose release a menu or another window takes,
+// jumps through "History", the grid, scale and force
 // polygon toggles, the force polygon window moved, resized, its buttons
 // pressed, a second tab and switches between the tabs, a copy of the
 // drawing in front opened in a tab of its own, and the main window resized.
@@ -87,6 +88,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -678,6 +680,7 @@ public:
             {2, [this] { return amidDrag(undoOrRedoKey()); }},
             {1, [this] { return amidDrag(key()); }},
             {1, [this] { return amidDrag(type()); }},
+            {1, [this] { return dropRelease(); }},
         };
         // Keys mostly while a label's text is edited, when they type.
         const bool editing = formView()->scene()->focusItem() != nullptr;
@@ -929,6 +932,41 @@ private:
     {
         const QString done = doing(QStringLiteral("release at %1,%2").arg(m_mouse.x()).arg(m_mouse.y()));
         QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_mouse);
+        m_holding = false;
+        m_dragEnded = true;
+        return done;
+    }
+
+    // The mouse is taken while the button is held, and the release goes
+    // there: the "File" menu pops up by its key and is closed with Escape,
+    // or another window comes to the front.
+    QString dropRelease()
+    {
+        const bool menu = chance(0.5);
+        const QString done = doing(menu ? QStringLiteral("Alt+F while held, released over the menu, Escape")
+                                        : QStringLiteral("another window while held, released there"));
+        if (menu) {
+            QTest::keyClick(handle(), Qt::Key_F, Qt::AltModifier);
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                // Beside its entries, so that the release chooses none.
+                QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+                if (QApplication::activePopupWidget() == popup)
+                    QTest::keyClick(popup, Qt::Key_Escape);
+            }
+        }
+        if (QTestPrivate::qtestMouseButtons.testFlag(Qt::LeftButton)) {
+            if (!m_elsewhere) {
+                m_elsewhere = std::make_unique<QWidget>();
+                m_elsewhere->setGeometry(m_window->geometry().right() + 20, 20, 200, 100);
+            }
+            m_elsewhere->show();
+            m_elsewhere->activateWindow();
+            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(m_elsewhere.get());
+            QTest::mouseRelease(m_elsewhere->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+            m_elsewhere->hide();
+            m_window->activateWindow();
+            [[maybe_unused]] const bool back = QTest::qWaitForWindowActive(m_window);
+        }
         m_holding = false;
         m_dragEnded = true;
         return done;
@@ -1202,6 +1240,8 @@ private:
     int m_copies = 0;
     std::function<void(const QString&)> m_announce;
     bool m_holding = false;
+    // The window that takes a release from the main window.
+    std::unique_ptr<QWidget> m_elsewhere;
     QPoint m_mouse;
     std::optional<DragStart> m_dragStart;
     bool m_dragEnded = false;

@@ -12,6 +12,7 @@
 #include "ui/Action.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -125,7 +126,7 @@ private Q_SLOTS:
     void endAboveTwoCrossingMembersGoesOnTheUpperOne();
     void startFollowsTheCrosshairs();
     void undoDuringADragLeavesNoStep();
-    void pressWithoutAReleaseBeforeGivesUpTheMemberLeft();
+    void pressWithoutAReleaseBeforeEndsTheMemberLeft();
     void choosingAnotherToolGivesUpTheMember();
     void doubleClickEndsTheTool();
     void closingTheViewWithASnapShownOnARemovedPoint();
@@ -301,21 +302,24 @@ void TestAddMemberTool::undoDuringADragLeavesNoStep()
     QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
 }
 
-// The release of a drag can go to another window; the next press then
-// starts a member of its own.
-void TestAddMemberTool::pressWithoutAReleaseBeforeGivesUpTheMemberLeft()
+// The release of a drag can go to another window. The member ends where
+// the view last saw the mouse, as that release would have left it, and the
+// next press starts a member of its own.
+void TestAddMemberTool::pressWithoutAReleaseBeforeEndsTheMemberLeft()
 {
     MemberToolView view;
     QVERIFY(view.shown.waitExposed());
     view.shown.press(QPointF(50, 50));
     view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
+    QPushButton elsewhere;
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton);
     view.draw(QPointF(50, 150), QPointF(150, 150));
 
-    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point"}));
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add point", "Add point"}));
     QVERIFY(!view.document().isCommandOpen());
-    QCOMPARE(view.countOf("member"), 1);
-    QCOMPARE(view.countOf("point"), 2);
-    QVERIFY(!pointNear(view.document(), QPointF(90, 50)));
+    QCOMPARE(view.countOf("member"), 2);
+    QCOMPARE(view.countOf("point"), 4);
+    QVERIFY(pointNear(view.document(), QPointF(90, 50)));
 }
 
 void TestAddMemberTool::choosingAnotherToolGivesUpTheMember()
