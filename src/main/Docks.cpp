@@ -1,5 +1,6 @@
 #include "main/Docks.h"
 
+#include "main/SortedDockModel.h"
 #include "model/Document.h"
 #include "model/kavoline/Element.h"
 #include "model/qtmodel/QtModelItemAdapter.h"
@@ -8,44 +9,37 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMainWindow>
 #include <QTableView>
 #include <QUndoGroup>
 #include <QUndoView>
 
-#include <algorithm>
 #include <utility>
 
 namespace Kavoline {
 
 namespace {
 
+// A list shown in a dock. Its rows go through a sorting model that the view
+// keeps for good, so the column and the direction the user chose hold
+// whichever list the view shows.
 QTableView* createTableView(QWidget* parent)
 {
     auto* view = new QTableView(parent);
+    view->setModel(new SortedDockModel(view));
     view->horizontalHeader()->setStretchLastSection(true);
     view->setAlternatingRowColors(true);
+    // No arrow at first: the rows are in the list's own order until a
+    // column is clicked.
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setSortingEnabled(true);
     return view;
 }
 
-// A table view makes a selection model for itself and for each header at
-// every setModel and deletes none of them: the replaced ones go here.
-void setViewModel(QTableView* view, QAbstractItemModel* model)
+// The list a view shows is the source of its sorting model.
+void showList(const QTableView* view, QAbstractItemModel* list)
 {
-    view->setModel(model);
-    const QList<QAbstractItemView*> parts = {view, view->horizontalHeader(), view->verticalHeader()};
-    for (QAbstractItemView* part : parts) {
-        for (QItemSelectionModel* selection :
-             part->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const bool inUse = std::any_of(parts.cbegin(), parts.cend(), [selection](const QAbstractItemView* user) {
-                return user->selectionModel() == selection;
-            });
-            if (!inUse)
-                delete selection;
-        }
-    }
+    static_cast<SortedDockModel*>(view->model())->setSourceModel(list);
 }
 
 // Input that reaches the history view; each may move the undo stack.
@@ -98,7 +92,7 @@ void Docks::addHistory()
 
 void Docks::showDocument(Document* document)
 {
-    setViewModel(m_itemsView, document ? document->getTableModel() : nullptr);
+    showList(m_itemsView, document ? document->getTableModel() : nullptr);
     clearProperties();
 }
 
@@ -108,12 +102,13 @@ void Docks::showSelection(const QList<Element*>& selection)
     if (selection.size() != 1)
         return;
     m_propertiesModel = std::make_unique<QtModelItemAdapter>(selection.first());
-    setViewModel(m_propertiesView, m_propertiesModel.get());
+    showList(m_propertiesView, m_propertiesModel.get());
 }
 
 void Docks::clearProperties()
 {
-    setViewModel(m_propertiesView, nullptr);
+    // The view lets go of the model before it goes.
+    showList(m_propertiesView, nullptr);
     m_propertiesModel.reset();
 }
 

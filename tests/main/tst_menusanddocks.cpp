@@ -13,6 +13,7 @@
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Label.h"
+#include "model/kavoline/Load.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
 #include "model/qtmodel/QtModelItemAdapter.h"
@@ -21,6 +22,7 @@
 #include "ui/UI.h"
 #include "util/ErrorSink.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -38,6 +40,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QUndoView>
+
+#include <algorithm>
 
 using namespace Kavoline;
 using KavolineTest::FakeDialogs;
@@ -61,6 +65,80 @@ Action* action(const char* id)
 int rows(const QTableView* view)
 {
     return view->model() ? view->model()->rowCount() : 0;
+}
+
+// The list a dock's view shows, behind the order its header gives the rows.
+const QAbstractItemModel* listOf(const QTableView* view)
+{
+    const auto* sorted = qobject_cast<const QAbstractProxyModel*>(view->model());
+    return sorted ? sorted->sourceModel() : view->model();
+}
+
+// The cells of a column from the top row down.
+QVariantList cellsOf(const QAbstractItemModel* model, int column)
+{
+    QVariantList cells;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        cells.append(model->index(row, column).data());
+    return cells;
+}
+
+// The cells of a column as the view shows them.
+QVariantList shownColumn(const QTableView* view, int column)
+{
+    return cellsOf(view->model(), column);
+}
+
+// Lengths first, by size; then texts, by their letters whatever the case;
+// empty cells last.
+bool comesFirst(const QVariant& left, const QVariant& right)
+{
+    const auto kind = [](const QVariant& value) {
+        return !value.isValid() ? 2 : value.typeId() == QMetaType::QString ? 1 : 0;
+    };
+    if (kind(left) != kind(right))
+        return kind(left) < kind(right);
+    if (kind(left) == 0)
+        return left.toDouble() < right.toDouble();
+    return left.toString().compare(right.toString(), Qt::CaseInsensitive) < 0;
+}
+
+// The cells of the column under the header's arrow, in the order it shows.
+QVariantList arrowColumnInItsOrder(const QTableView* view)
+{
+    const QHeaderView* header = view->horizontalHeader();
+    QVariantList cells = cellsOf(listOf(view), header->sortIndicatorSection());
+    const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+    std::stable_sort(cells.begin(), cells.end(), [ascending](const QVariant& left, const QVariant& right) {
+        return ascending ? comesFirst(left, right) : comesFirst(right, left);
+    });
+    return cells;
+}
+
+// Where the rows shown do not alternate white and faint blue from the top
+// down; empty when they all do.
+QString wrongStripe(QTableView* view)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    int seen = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const int top = view->rowViewportPosition(row);
+        if (top < 0 || top + view->rowHeight(row) > image.height())
+            continue;
+        ++seen;
+        const QColor expected = row % 2 == 1 ? QColor(246, 249, 253) : QColor(Qt::white);
+        const QColor shown = image.pixelColor(image.width() - 6, top + view->rowHeight(row) / 2);
+        if (shown != expected)
+            return QStringLiteral("row %1 shows %2 for %3").arg(row).arg(shown.name(), expected.name());
+    }
+    return seen > 2 ? QString() : QStringLiteral("only %1 rows in sight").arg(seen);
+}
+
+void clickHeader(const QTableView* view, int column)
+{
+    const QHeaderView* header = view->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
 
 } // namespace
@@ -97,6 +175,9 @@ private Q_SLOTS:
     void hiddenForceWindowKeepsNoOffer();
     void movedForceWindowKeepsItsSelection();
     void viewsKeepTheirSelectionModels();
+    void rowsFollowTheArrowInTheHeader_data();
+    void rowsFollowTheArrowInTheHeader();
+    void sortingHoldsWhateverTheDocksShow();
 
 private:
     MainWindow* window() const { return m_application->getMainWindow(); }
@@ -121,6 +202,9 @@ private:
     // Draws a member with "Add member" from one pixel of the current form
     // view to another, then clicks its middle with the arrow.
     Member* drawAndSelectMember(QPoint from, QPoint to);
+    // Points, members, a load and a label in the current document, in one
+    // step; gives the label and the point at the far end of one member.
+    std::pair<Label*, Point*> addElementsToSort();
     // "name=value" for each row of a properties model; empty without one.
     static QStringList propertyRows(const QAbstractItemModel* model);
     // The rows "Properties" shows for the element, as propertyRows gives them.
@@ -243,6 +327,37 @@ Member* TestMenusAndDocks::drawAndSelectMember(QPoint from, QPoint to)
     return nullptr;
 }
 
+std::pair<Label*, Point*> TestMenusAndDocks::addElementsToSort()
+{
+    Document* document = current();
+    Factory& factory = document->getFactory();
+    document->beginCommand(QStringLiteral("Add elements"));
+    QList<PointPtr> points;
+    for (const QPointF pos : {QPointF(10, 10), QPointF(200, 10), QPointF(10, 150), QPointF(-40, 30)}) {
+        points.append(factory.create<Point>());
+        points.last()->setPos(pos);
+        points.last()->addToDocument();
+    }
+    const MemberPtr across = factory.create<Member>();
+    across->setStart(points[0].get());
+    across->setEnd(points[1].get());
+    across->addToDocument();
+    const MemberPtr down = factory.create<Member>();
+    down->setStart(points[0].get());
+    down->setEnd(points[2].get());
+    down->addToDocument();
+    const LoadPtr load = factory.create<Load>();
+    load->setPoint(points[2].get());
+    load->setVector(QPointF(0, 50));
+    load->addToDocument();
+    const LabelPtr label = factory.create<Label>();
+    label->setSubject(across.get());
+    label->setText(QStringLiteral("a"));
+    label->addToDocument();
+    document->endCommand();
+    return {label.get(), points[1].get()};
+}
+
 QStringList TestMenusAndDocks::propertyRows(const QAbstractItemModel* model)
 {
     QStringList rows;
@@ -301,7 +416,13 @@ void TestMenusAndDocks::menusAndToolBarsHoldTheActions()
         QVERIFY(view->horizontalHeader()->stretchLastSection());
         QVERIFY(view->alternatingRowColors());
         QVERIFY(view->isSortingEnabled());
+        // No arrow yet, and the rows as their list gives them.
+        QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), -1);
+        for (int column : {0, 1})
+            QCOMPARE(shownColumn(view, column), cellsOf(listOf(view), column));
     }
+    QCOMPARE(shownColumn(dockView(QStringLiteral("Items")), 0),
+             (QVariantList{"forcePolygon", "grid", "grid"}));
     QCOMPARE(historyView()->group(), &m_application->getUndoGroup());
 }
 
@@ -341,7 +462,7 @@ void TestMenusAndDocks::editingActionsFollowTheDocuments()
     action("New")->trigger();
     QCOMPARE(m_application->getDocuments().size(), 1);
     QVERIFY(action("SaveAs")->isEnabled());
-    QCOMPARE(dockView(QStringLiteral("Items"))->model(), current()->getTableModel());
+    QCOMPARE(listOf(dockView(QStringLiteral("Items"))), current()->getTableModel());
 }
 
 void TestMenusAndDocks::undoActionNamesTheStep()
@@ -547,7 +668,7 @@ void TestMenusAndDocks::propertiesShowTheOneSelectedElement()
     QVERIFY(propertyCount > 0);
 
     scene->getGlyph(first)->setSelected(true);
-    QVERIFY(qobject_cast<QtModelItemAdapter*>(properties->model()));
+    QVERIFY(qobject_cast<const QtModelItemAdapter*>(listOf(properties)));
     QCOMPARE(rows(properties), propertyCount);
 
     scene->getGlyph(second)->setSelected(true);
@@ -915,6 +1036,153 @@ void TestMenusAndDocks::viewsKeepTheirSelectionModels()
         glyph->setSelected(false);
     }
     QCOMPARE(selectionModels(), count);
+}
+
+void TestMenusAndDocks::rowsFollowTheArrowInTheHeader_data()
+{
+    QTest::addColumn<QString>("dock");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("editMeanwhile");
+    QTest::newRow("Items by type") << "Items" << 0 << false;
+    QTest::newRow("Items by measure") << "Items" << 1 << false;
+    QTest::newRow("Properties by property") << "Properties" << 0 << false;
+    QTest::newRow("Properties by value") << "Properties" << 1 << false;
+    QTest::newRow("Items by measure, drawn, moved and undone meanwhile") << "Items" << 1 << true;
+}
+
+// A click on a column's header sorts the rows by it, upwards and then
+// downwards, with the stripes running down the rows as shown; rows drawn,
+// changed or taken away meanwhile take their places in that order.
+void TestMenusAndDocks::rowsFollowTheArrowInTheHeader()
+{
+    QFETCH(QString, dock);
+    QFETCH(int, column);
+    QFETCH(bool, editMeanwhile);
+    resetDocuments();
+    QVERIFY(activateWindow());
+    const auto [label, farEnd] = addElementsToSort();
+    currentView()->getFormScene()->getGlyph(label)->setSelected(true);
+    QTableView* view = dockView(dock);
+    QVERIFY(rows(view) > 5);
+    QHeaderView* header = view->horizontalHeader();
+
+    const bool newColumn = header->sortIndicatorSection() != column;
+    clickHeader(view, column);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    const Qt::SortOrder first = header->sortIndicatorOrder();
+    if (newColumn)
+        QCOMPARE(first, Qt::AscendingOrder);
+    QCOMPARE(shownColumn(view, column), arrowColumnInItsOrder(view));
+    QVERIFY2(wrongStripe(view).isEmpty(), qPrintable(wrongStripe(view)));
+
+    clickHeader(view, column);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QVERIFY(header->sortIndicatorOrder() != first);
+    QCOMPARE(shownColumn(view, column), arrowColumnInItsOrder(view));
+    QVERIFY2(wrongStripe(view).isEmpty(), qPrintable(wrongStripe(view)));
+    if (!editMeanwhile)
+        return;
+
+    const QRect area = currentView()->viewport()->rect();
+    QVERIFY(drawAndSelectMember(QPoint(area.width() / 10, area.height() * 8 / 10),
+                                QPoint(area.width() * 3 / 10, area.height() * 9 / 10)));
+    QCOMPARE(shownColumn(view, column), arrowColumnInItsOrder(view));
+    const int drawn = rows(view);
+
+    current()->beginCommand(QStringLiteral("Move point"));
+    farEnd->setPos(QPointF(900, 10));
+    current()->endCommand();
+    QCOMPARE(shownColumn(view, column), arrowColumnInItsOrder(view));
+    QVERIFY(shownColumn(view, column).contains(QVariant(890.0)));
+    QVERIFY2(wrongStripe(view).isEmpty(), qPrintable(wrongStripe(view)));
+
+    for (int undone = 1; undone <= 2; ++undone) {
+        QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownColumn(view, column), arrowColumnInItsOrder(view));
+        QVERIFY2(wrongStripe(view).isEmpty(), qPrintable(wrongStripe(view)));
+    }
+    QVERIFY(rows(view) < drawn);
+    QVERIFY(!shownColumn(view, column).contains(QVariant(890.0)));
+}
+
+// The column and direction chosen hold while "Properties" shows another
+// element and "Items" another document, and when the document shown goes
+// with its tab; a row the user selected stays with its object as it moves.
+void TestMenusAndDocks::sortingHoldsWhateverTheDocksShow()
+{
+    resetDocuments();
+    QVERIFY(activateWindow());
+    const auto [label, farEnd] = addElementsToSort();
+    Document* first = current();
+    FormScene* scene = currentView()->getFormScene();
+    scene->getGlyph(farEnd)->setSelected(true);
+    QTableView* items = dockView(QStringLiteral("Items"));
+    QTableView* properties = dockView(QStringLiteral("Properties"));
+    clickHeader(items, 1);
+    if (items->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder)
+        clickHeader(items, 1);
+    clickHeader(properties, 0);
+    const auto arrow = [](const QTableView* view) {
+        const QHeaderView* header = view->horizontalHeader();
+        return std::pair{header->sortIndicatorSection(), header->sortIndicatorOrder()};
+    };
+    const std::pair itemsArrow{1, Qt::DescendingOrder};
+    const std::pair propertiesArrow = arrow(properties);
+    QCOMPARE(arrow(items), itemsArrow);
+    QCOMPARE(propertiesArrow.first, 0);
+    const auto followArrows = [&] {
+        return arrow(items) == itemsArrow && arrow(properties) == propertiesArrow
+               && shownColumn(items, 1) == arrowColumnInItsOrder(items)
+               && shownColumn(properties, 0) == arrowColumnInItsOrder(properties);
+    };
+    QVERIFY(followArrows());
+
+    // The user selects the row of the longest member, then sorts upwards.
+    const int longest = int(shownColumn(items, 1).indexOf(QVariant(190.0)));
+    QVERIFY(longest >= 0);
+    const QModelIndex cell = items->model()->index(longest, 1);
+    items->scrollTo(cell);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(cell).center());
+    clickHeader(items, 1);
+    const QModelIndexList selected = items->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data(), QVariant(190.0));
+    QVERIFY(selected.first().row() != longest);
+    clickHeader(items, 1);
+    QVERIFY(followArrows());
+
+    scene->getGlyph(farEnd)->setSelected(false);
+    scene->getGlyph(label)->setSelected(true);
+    QCOMPARE(listOf(properties)->rowCount(), QtModelItemAdapter(label).rowCount());
+    QVERIFY(followArrows());
+
+    QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+    Document* second = current();
+    QVERIFY(second != first);
+    QCOMPARE(listOf(items), second->getTableModel());
+    addPoint(QStringLiteral("Add point"), QPointF(30, 40));
+    QVERIFY(followArrows());
+    QCOMPARE(shownColumn(items, 1).last(), QVariant(QStringLiteral("(30,40)")));
+
+    // The first document goes with its tab, its list with it.
+    m_dialogs->saveAnswer = QMessageBox::Discard;
+    QTabBar* tabBar = tabs()->tabBar();
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(window()->indexOf(first)).center());
+    QCOMPARE(listOf(items), first->getTableModel());
+    QVERIFY(followArrows());
+    QTest::mouseClick(tabBar->tabButton(window()->indexOf(first), QTabBar::RightSide), Qt::LeftButton);
+    QCOMPARE(m_application->getDocuments(), QList<Document*>{second});
+    QCOMPARE(listOf(items), second->getTableModel());
+    QVERIFY(followArrows());
+    // Painting the rows reads nothing of the closed document.
+    QVERIFY(!items->viewport()->grab().isNull());
+
+    resetDocuments(0);
+    QCOMPARE(rows(items), 0);
+    QCOMPARE(rows(properties), 0);
+    action("New")->trigger();
+    addPoint(QStringLiteral("Add point"), QPointF(30, 40));
+    QVERIFY(followArrows());
 }
 
 QTEST_MAIN(TestMenusAndDocks)
