@@ -80,6 +80,8 @@ private Q_SLOTS:
     void loadReleaseWithoutItsPressRevertsTheOpenStep();
 
     void measureTool();
+    void measureToolMeasuresOnlyWhatHasALength_data();
+    void measureToolMeasuresOnlyWhatHasALength();
     void measureToolAfterUndo();
 
     void parallelTool_data();
@@ -374,6 +376,56 @@ void TestDrawingTools::measureTool()
     QVERIFY(view.tool->isFinished());
     QCOMPARE(view.shown.scene()->getSelectedGlyphs(), QList<Glyph*>({view.shown.scene()->getGlyph(member->getStart())}));
     QCOMPARE(historyTexts(view.document().getUndoStack()).size(), 8);
+}
+
+void TestDrawingTools::measureToolMeasuresOnlyWhatHasALength_data()
+{
+    QTest::addColumn<bool>("lowerBound");
+    QTest::addColumn<bool>("upperBound");
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("segment") << true << true << false << "Add measure";
+    QTest::newRow("ray") << true << false << false << "";
+    QTest::newRow("line") << false << false << false << "";
+    // As an extended member or a file may have it: taking it away is harmless.
+    QTest::newRow("ray with a measure") << false << true << true << "Remove measure";
+}
+
+// A ray or a line has no length: it does not show offered, and a press on
+// it ends the tool as a press on nothing it measures does.
+void TestDrawingTools::measureToolMeasuresOnlyWhatHasALength()
+{
+    QFETCH(bool, lowerBound);
+    QFETCH(bool, upperBound);
+    QFETCH(bool, measured);
+    QFETCH(QString, step);
+
+    ToolView<AddMeasureTool> view;
+    const MemberPtr member = view.drawing.member(QPointF(40, 40), QPointF(200, 40));
+    view.drawing.step(QStringLiteral("Extend line"), [&] {
+        if (!lowerBound)
+            member->clearLowerBound();
+        if (!upperBound)
+            member->clearUpperBound();
+    });
+    if (measured)
+        view.drawing.measure(member.get());
+    view.choose();
+    QVERIFY(view.shown.waitExposed());
+    const QStringList before = historyTexts(view.document().getUndoStack());
+
+    view.shown.moveSlowly(QPointF(100, 30), QPointF(100, 40));
+    QCOMPARE(view.shown.scene()->getGlyph(member.get())->hasState(Glyph::Highlighted), !step.isEmpty());
+    view.click(QPointF(100, 40));
+
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.tool->isFinished(), step.isEmpty());
+    QStringList after = before;
+    if (!step.isEmpty())
+        after.append(step);
+    QCOMPARE(historyTexts(view.document().getUndoStack()), after);
+    QCOMPARE(member->hasMeasure(), step == "Add measure");
 }
 
 void TestDrawingTools::measureToolAfterUndo()
