@@ -6,6 +6,7 @@
 #include "model/Factory.h"
 #include "tools/Picking.h"
 
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 
 namespace Kavoline {
@@ -36,10 +37,15 @@ void AddLoadTool::endPlacing()
 
 void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    event->accept();
-    // Another button pressed while a load is placed changes nothing.
-    if (m_placing.isOpen())
+    // The drag owns the mouse: another button pressed meanwhile changes nothing.
+    if (m_placing.isOpen()) {
+        event->accept();
         return;
+    }
+    // Only the left button draws; a right press is left to the context menu.
+    if (event->button() != Qt::LeftButton)
+        return;
+    event->accept();
     Scene* scene = Scene::sceneOfEvent(event);
     m_placing.setScene(scene);
     m_placing.begin(QStringLiteral("Add load"));
@@ -61,6 +67,13 @@ void AddLoadTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_placing.snapFrom(m_pressPos, {scene->getGlyph(m_loadPoint.get())});
 }
 
+void AddLoadTool::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    // A right press during the drag opens no menu over the load being placed.
+    if (m_placing.isOpen())
+        event->accept();
+}
+
 void AddLoadTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
@@ -79,6 +92,11 @@ void AddLoadTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void AddLoadTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        if (m_placing.isOpen())
+            event->accept();
+        return;
+    }
     event->accept();
     m_placing.stopSnapping();
     if (!m_placing.isBegun()) {
@@ -92,12 +110,21 @@ void AddLoadTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         endPlacing();
         return;
     }
+    // A load whose tail and point are one place has no length to draw:
+    // released where it was pressed (snapped back there included), or on the
+    // point it was pressed on. It goes, as a member whose ends are one point.
+    bool atThePress = m_loadPoint->getPos() == m_pressPos;
     for (Point* point : pointsAt(scene, event->scenePos())) {
         if (point == m_loadPoint.get())
             continue;
         m_load->setPoint(point);
         m_loadPoint->removeWithDependents();
+        atThePress = atThePress || pointsAt(scene, m_pressPos).contains(point);
         break;
+    }
+    if (atThePress) {
+        endPlacing();
+        return;
     }
     m_placing.commit();
     endPlacing();

@@ -9,9 +9,10 @@
 
 namespace Kavoline {
 
-// The palette tool "Add load": a press starts a load whose tail stays at the
-// press while the point it acts at follows the snapped cursor; the release
-// attaches it to a point under the cursor, or keeps the new point.
+// The palette tool "Add load": a left press starts a load whose tail stays at
+// the press while the point it acts at follows the snapped cursor; the release
+// attaches it to a point under the cursor, or keeps the new point. A release
+// at the place of the press adds nothing.
 class AddLoadTool : public Tool
 {
 public:
@@ -25,6 +26,7 @@ public:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
     // Gives up the step unless it was committed, and forgets the load.

@@ -14,6 +14,19 @@
 
 namespace Kavoline {
 
+namespace {
+
+// What a press acts on: a segment gets a measure, and an element that has one
+// loses it. A ray or a line has no length to measure; it is looked through,
+// so it never shows offered.
+bool isActedOn(const Glyph* glyph)
+{
+    const auto* linear = qobject_cast<const LinearElement*>(glyph->getElement());
+    return !linear || linear->hasMeasure() || Measure::canMeasure(linear);
+}
+
+} // namespace
+
 AddMeasureTool::AddMeasureTool(Document* document)
     : Tool(document)
 {
@@ -40,7 +53,7 @@ void AddMeasureTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         m_scene->clearHighlights();
     m_scene = scene;
     scene->clearHighlights();
-    Glyph* glyph = glyphAt(scene, event->scenePos());
+    Glyph* glyph = glyphAt(scene, event->scenePos(), isActedOn);
     m_linear = subjectCast<LinearElement>(glyph);
     if (glyph)
         glyph->setState(Glyph::Highlighted, true);
@@ -53,7 +66,7 @@ void AddMeasureTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
     Scene* scene = Scene::sceneOfEvent(event);
     // What lies under the press, not what the last move found: Undo may
     // have taken that away since.
-    m_linear = subjectCast<LinearElement>(glyphAt(scene, event->scenePos()));
+    m_linear = subjectCast<LinearElement>(glyphAt(scene, event->scenePos(), isActedOn));
     if (!m_linear) {
         finish();
         return;

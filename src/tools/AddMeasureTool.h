@@ -13,7 +13,7 @@ class Scene;
 
 // The palette tool "Add measure": a left press on a member or a load adds a
 // measure to it, or removes the one it has; a press on anything else ends
-// the tool.
+// the tool. A ray or a line, which has no length, gets no measure.
 class AddMeasureTool : public Tool
 {
 public:

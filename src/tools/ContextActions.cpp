@@ -60,7 +60,7 @@ bool canAddMeasure(QAction*, Element* element, Scene*, const QPointF&)
 {
     auto* member = qobject_cast<Member*>(element);
     KAVOLINE_ASSERT(member);
-    return !member->hasMeasure();
+    return !member->hasMeasure() && Measure::canMeasure(member);
 }
 
 void removeMeasure(Element* element, Scene*, const QPointF&)

@@ -122,6 +122,10 @@ QPointF TestContextMenuTool::build(const QString& subject, Drawing& drawing)
 {
     if (subject.startsWith("member")) {
         Member* member = drawing.member(QPointF(0, 0), QPointF(200, 0)).get();
+        if (subject.contains("ray") || subject.contains("line"))
+            drawing.step(QStringLiteral("Extend line"), [member] { member->clearUpperBound(); });
+        if (subject.contains("line"))
+            drawing.step(QStringLiteral("Extend line"), [member] { member->clearLowerBound(); });
         if (subject.contains("label"))
             drawing.label(member);
         if (subject.contains("measure"))
@@ -162,6 +166,11 @@ void TestContextMenuTool::menusListTheEntriesThatApply_data()
     QTest::newRow("member") << "member" << QStringList{"Add label", "Delete member", "Add measurement"};
     QTest::newRow("member with label and measure")
         << "member with label and measure" << QStringList{"Delete member", "Remove label", "Remove measurement"};
+    // A member without end on a side has no length to measure.
+    QTest::newRow("member as a ray") << "member as a ray" << QStringList{"Add label", "Delete member"};
+    QTest::newRow("member as a line") << "member as a line" << QStringList{"Add label", "Delete member"};
+    QTest::newRow("member as a ray with measure")
+        << "member as a ray with measure" << QStringList{"Add label", "Delete member", "Remove measurement"};
     QTest::newRow("label") << "label" << QStringList{"Delete label"};
     QTest::newRow("point with two members")
         << "point with two members" << QStringList{"Add label", "Delete point", "Split point"};

@@ -1,3 +1,4 @@
+#include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
 #include "common/Drawing.h"
 #include "common/ShownDiagram.h"
@@ -74,10 +75,13 @@ private Q_SLOTS:
     void loadTool_data();
     void loadTool();
     void loadToolAndUndo();
+    void secondButtonWhilePlacingALoad_data();
     void secondButtonWhilePlacingALoad();
     void loadReleaseWithoutItsPressRevertsTheOpenStep();
 
     void measureTool();
+    void measureToolMeasuresOnlyWhatHasALength_data();
+    void measureToolMeasuresOnlyWhatHasALength();
     void measureToolAfterUndo();
 
     void parallelTool_data();
@@ -202,37 +206,60 @@ void TestDrawingTools::pointToolIgnoresMovesWithTheLeftButtonHeld()
 void TestDrawingTools::loadTool_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("via");
     QTest::addColumn<QPointF>("to");
-    QTest::addColumn<bool>("ontoThePoint");
+    QTest::addColumn<QString>("actsAt");
 
-    QTest::newRow("click without a move") << Qt::LeftButton << QPointF(50, 50) << false;
-    QTest::newRow("dragged") << Qt::LeftButton << QPointF(90, 70) << false;
-    QTest::newRow("released over a point") << Qt::LeftButton << QPointF(150, 150) << true;
-    QTest::newRow("right button") << Qt::RightButton << QPointF(90, 70) << false;
+    // A point stands at (150, 150).
+    QTest::newRow("click without a move") << Qt::LeftButton << QPointF(50, 50) << QPointF(50, 50) << QPointF(50, 50)
+                                          << "nothing";
+    QTest::newRow("dragged") << Qt::LeftButton << QPointF(50, 50) << QPointF(90, 70) << QPointF(90, 70)
+                             << "a new point";
+    QTest::newRow("released over a point") << Qt::LeftButton << QPointF(50, 50) << QPointF(150, 150)
+                                           << QPointF(150, 150) << "the point";
+    // Back near its tail the dragged point snaps onto it.
+    QTest::newRow("dragged back beside the press")
+        << Qt::LeftButton << QPointF(50, 50) << QPointF(90, 70) << QPointF(54, 51) << "nothing";
+    QTest::newRow("pressed and released on one point")
+        << Qt::LeftButton << QPointF(153, 151) << QPointF(149, 152) << QPointF(149, 152) << "nothing";
+    QTest::newRow("right button") << Qt::RightButton << QPointF(50, 50) << QPointF(90, 70) << QPointF(90, 70)
+                                  << "nothing";
 }
 
 void TestDrawingTools::loadTool()
 {
     QFETCH(Qt::MouseButton, button);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, via);
     QFETCH(QPointF, to);
-    QFETCH(bool, ontoThePoint);
+    QFETCH(QString, actsAt);
 
     ToolView<AddLoadTool> view;
     const PointPtr existing = view.drawing.point(QPointF(150, 150));
     view.choose();
     QVERIFY(view.shown.waitExposed());
-    const QPointF from(50, 50);
     view.shown.press(from, button);
-    if (to != from)
-        view.shown.moveSlowly(from, to);
+    // The window system asks for the context menu right after a right press.
+    const bool menuShown =
+        button == Qt::RightButton && chooseFromContextMenu(&view.shown.view, from, QString()).shown;
+    view.shown.moveSlowly(from, via);
+    view.shown.moveSlowly(via, to);
     view.shown.release(to, button);
 
-    QCOMPARE(view.document().getUndoStack().text(1), QStringLiteral("Add load"));
-    QCOMPARE(view.document().getUndoStack().count(), 2);
+    QVERIFY(!menuShown);
+    QVERIFY(!view.document().isCommandOpen());
+    if (actsAt == "nothing") {
+        QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add"}));
+        QCOMPARE(countOf<Load>(view.document()), 0);
+        QCOMPARE(countOf<Point>(view.document()), 1);
+        return;
+    }
+    QCOMPARE(historyTexts(view.document().getUndoStack()), QStringList({"Add", "Add load"}));
     QCOMPARE(countOf<Load>(view.document()), 1);
     Load* load = view.document().getObjectsOfType<Load>().first();
     QVERIFY(view.shown.scene()->getGlyph(load));
-    if (ontoThePoint) {
+    if (actsAt == "the point") {
         QCOMPARE(load->getPoint(), existing.get());
         QCOMPARE(countOf<Point>(view.document()), 1);
     } else {
@@ -245,24 +272,39 @@ void TestDrawingTools::loadTool()
     QCOMPARE(countOf<Point>(view.document()), 1);
 }
 
+void TestDrawingTools::secondButtonWhilePlacingALoad_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("middle") << Qt::MiddleButton;
+    QTest::newRow("right, with its menu") << Qt::RightButton;
+}
+
 // A second button pressed and released while a load is placed starts no
-// second load and leaves no point behind.
+// second load, opens no menu over the load and ends nothing: the load goes
+// on following the mouse until the left button is let go.
 void TestDrawingTools::secondButtonWhilePlacingALoad()
 {
+    QFETCH(Qt::MouseButton, button);
     ToolView<AddLoadTool> view;
     view.choose();
     QVERIFY(view.shown.waitExposed());
     const int steps = view.document().getUndoStack().count();
     view.shown.press(QPointF(50, 50));
     view.shown.moveSlowly(QPointF(50, 50), QPointF(90, 50));
-    view.shown.press(QPointF(90, 50), Qt::MiddleButton);
-    view.shown.release(QPointF(90, 50), Qt::MiddleButton);
-    view.shown.release(QPointF(90, 50));
+    view.shown.press(QPointF(90, 50), button);
+    const bool menuShown =
+        button == Qt::RightButton && chooseFromContextMenu(&view.shown.view, QPointF(90, 50), QString()).shown;
+    view.shown.release(QPointF(90, 50), button);
+    view.shown.moveSlowly(QPointF(90, 50), QPointF(110, 50));
+    view.shown.release(QPointF(110, 50));
+
+    QVERIFY(!menuShown);
 
     QCOMPARE(view.document().getUndoStack().count(), steps + 1);
     QCOMPARE(view.document().getUndoStack().text(steps), QStringLiteral("Add load"));
     QCOMPARE(countOf<Load>(view.document()), 1);
     QCOMPARE(countOf<Point>(view.document()), 1);
+    QCOMPARE(view.document().getObjectsOfType<Point>().first()->getPos(), view.inScene(QPointF(110, 50)));
 }
 
 // The second release of a double click follows no press of the tool: a step
@@ -334,6 +376,56 @@ void TestDrawingTools::measureTool()
     QVERIFY(view.tool->isFinished());
     QCOMPARE(view.shown.scene()->getSelectedGlyphs(), QList<Glyph*>({view.shown.scene()->getGlyph(member->getStart())}));
     QCOMPARE(historyTexts(view.document().getUndoStack()).size(), 8);
+}
+
+void TestDrawingTools::measureToolMeasuresOnlyWhatHasALength_data()
+{
+    QTest::addColumn<bool>("lowerBound");
+    QTest::addColumn<bool>("upperBound");
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("segment") << true << true << false << "Add measure";
+    QTest::newRow("ray") << true << false << false << "";
+    QTest::newRow("line") << false << false << false << "";
+    // As an extended member or a file may have it: taking it away is harmless.
+    QTest::newRow("ray with a measure") << false << true << true << "Remove measure";
+}
+
+// A ray or a line has no length: it does not show offered, and a press on
+// it ends the tool as a press on nothing it measures does.
+void TestDrawingTools::measureToolMeasuresOnlyWhatHasALength()
+{
+    QFETCH(bool, lowerBound);
+    QFETCH(bool, upperBound);
+    QFETCH(bool, measured);
+    QFETCH(QString, step);
+
+    ToolView<AddMeasureTool> view;
+    const MemberPtr member = view.drawing.member(QPointF(40, 40), QPointF(200, 40));
+    view.drawing.step(QStringLiteral("Extend line"), [&] {
+        if (!lowerBound)
+            member->clearLowerBound();
+        if (!upperBound)
+            member->clearUpperBound();
+    });
+    if (measured)
+        view.drawing.measure(member.get());
+    view.choose();
+    QVERIFY(view.shown.waitExposed());
+    const QStringList before = historyTexts(view.document().getUndoStack());
+
+    view.shown.moveSlowly(QPointF(100, 30), QPointF(100, 40));
+    QCOMPARE(view.shown.scene()->getGlyph(member.get())->hasState(Glyph::Highlighted), !step.isEmpty());
+    view.click(QPointF(100, 40));
+
+    QVERIFY(!view.document().isCommandOpen());
+    QCOMPARE(view.tool->isFinished(), step.isEmpty());
+    QStringList after = before;
+    if (!step.isEmpty())
+        after.append(step);
+    QCOMPARE(historyTexts(view.document().getUndoStack()), after);
+    QCOMPARE(member->hasMeasure(), step == "Add measure");
 }
 
 void TestDrawingTools::measureToolAfterUndo()

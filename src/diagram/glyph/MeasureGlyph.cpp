@@ -47,7 +47,7 @@ void MeasureGlyph::update()
         setPos((subject->getStartPos() + subject->getEndPos()) / 2);
     }
     m_value = measure->getValue();
-    m_textItem->setPlainText(QString::number(m_value, 'g', 6));
+    m_textItem->setPlainText(measure->hasValue() ? QString::number(m_value, 'g', 6) : QString());
 }
 
 } // namespace Kavoline

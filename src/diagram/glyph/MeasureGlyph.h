@@ -9,7 +9,8 @@ namespace Kavoline {
 class Measure;
 
 // The length of a linear element written at its midpoint. The item sits at
-// the midpoint and draws nothing itself; its text item shows the value.
+// the midpoint and draws nothing itself; its text item shows the value, or
+// nothing while the element runs on without end.
 class MeasureGlyph : public Glyph
 {
 public:

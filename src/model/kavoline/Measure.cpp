@@ -50,6 +50,16 @@ void Measure::writeSubject(LinearElement* subject)
         subject->m_measure = this;
 }
 
+bool Measure::canMeasure(const LinearElement* linear)
+{
+    return linear->isSegment();
+}
+
+bool Measure::hasValue() const
+{
+    return !m_subject || canMeasure(m_subject.get());
+}
+
 double Measure::getValue() const
 {
     return m_subject ? m_subject->getLength() : 0.0;

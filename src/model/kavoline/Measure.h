@@ -31,6 +31,12 @@ public:
     void setSubject(LinearElement* subject);
     void writeSubject(LinearElement* subject);
 
+    // Only a segment has a length to show: a ray or a line runs on without end.
+    static bool canMeasure(const LinearElement* linear);
+    // Whether the measure has a value to show: not while its subject runs on
+    // without end on a side (a member extended after it was measured, or a
+    // file that measures a ray), and again once the end comes back.
+    bool hasValue() const;
     // The subject's length; 0 without a subject.
     double getValue() const;
 

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void lengthIsWrittenAtTheMiddle_data();
     void lengthIsWrittenAtTheMiddle();
     void measureFollowsItsMember();
+    void noNumberWhileTheMemberRunsWithoutEnd();
     void measureWithoutSubjectShowsZero();
     void cursorPositionIsReportedOverTheValue();
 };
@@ -93,6 +94,33 @@ void TestMeasureGlyph::measureFollowsItsMember()
     drawing.document.undo();
     QCOMPARE(glyph->pos(), QPointF(1.5, 2));
     QCOMPARE(glyph->getTextItem()->toPlainText(), QStringLiteral("5"));
+}
+
+// A member without end on a side has no length: its measure shows no number
+// until the end comes back.
+void TestMeasureGlyph::noNumberWhileTheMemberRunsWithoutEnd()
+{
+    Drawing drawing;
+    const MemberPtr member = drawing.member(QPointF(0, 0), QPointF(3, 4));
+    const MeasurePtr measure = drawing.measure(member.get());
+    FormDiagram view(nullptr, &drawing.document);
+    QGraphicsTextItem* text = glyphOf(view, measure.get())->getTextItem();
+    QCOMPARE(text->toPlainText(), QStringLiteral("5"));
+
+    drawing.step(QStringLiteral("Extend line"), [&] { member->clearUpperBound(); });
+    QCOMPARE(text->toPlainText(), QString());
+    {
+        // The same drawing opened afresh, as a file that measures a ray.
+        FormDiagram opened(nullptr, &drawing.document);
+        QCOMPARE(glyphOf(opened, measure.get())->getTextItem()->toPlainText(), QString());
+    }
+    drawing.step(QStringLiteral("Extend line"), [&] { member->clearLowerBound(); });
+    QCOMPARE(text->toPlainText(), QString());
+
+    drawing.document.undo();
+    QCOMPARE(text->toPlainText(), QString());
+    drawing.document.undo();
+    QCOMPARE(text->toPlainText(), QStringLiteral("5"));
 }
 
 void TestMeasureGlyph::measureWithoutSubjectShowsZero()
