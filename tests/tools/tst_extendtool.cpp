@@ -178,6 +178,9 @@ void TestExtendTool::previewIsNeverTakenOver_data()
     QTest::newRow("Delete key, ray") << "delete" << true << QStringList{"Remove item"} << true;
     QTest::newRow("context behaviour") << "behaviour" << false << QStringList{"Extend line"} << true;
     QTest::newRow("another palette tool") << "tool" << false << QStringList() << false;
+    // The extension made, undone and offered again: Redo makes it once
+    // more, and nothing is left there to extend.
+    QTest::newRow("redo of the extension") << "redo" << false << QStringList{"Extend line"} << false;
 }
 
 void TestExtendTool::previewIsNeverTakenOver()
@@ -196,6 +199,8 @@ void TestExtendTool::previewIsNeverTakenOver()
     const auto bounded = [&] {
         return ray ? m_member->getLowerBound() == m_start.get() : m_member->getUpperBound() == m_end.get();
     };
+    // Redo makes the extension itself; the other steps leave the member as it was.
+    const bool extended = action == "redo";
     QVERIFY(m_view->show());
     m_view->click(QPointF(50, -100));
     QCOMPARE(selected(m_view->scene()), ids({loose.get()}));
@@ -203,6 +208,12 @@ void TestExtendTool::previewIsNeverTakenOver()
     const QStringList before = stepTexts(document);
     const QMap<int, QString> state = drawingState(document);
     choose();
+    if (action == "redo") {
+        m_view->move(beyond);
+        m_view->click(beyond);
+        document.undo();
+        m_view->move(QPointF(50, 50));
+    }
     m_view->move(beyond);
     QVERIFY(document.isPreviewOpen());
     QVERIFY(!bounded());
@@ -214,10 +225,12 @@ void TestExtendTool::previewIsNeverTakenOver()
         m_view->key(Qt::Key_Delete);
     else if (action == "behaviour")
         ExtendTool::extendBehavior(other.get(), m_view->scene(), QPointF(50, 100));
+    else if (action == "redo")
+        document.redo();
     else
         m_view->scene()->pushTool(std::make_shared<DeleteTool>(&document));
 
-    QVERIFY(bounded());
+    QCOMPARE(bounded(), !extended);
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(stepTexts(document), before + newSteps);
 
@@ -229,7 +242,7 @@ void TestExtendTool::previewIsNeverTakenOver()
         QCOMPARE(stepTexts(document), before + newSteps + QStringList{"Extend line"});
         document.undo();
     }
-    QVERIFY(bounded());
+    QCOMPARE(bounded(), !extended);
     QCOMPARE(stepTexts(document), before + newSteps);
 
     // Undoing the other step gives the drawing back as it was.
