@@ -10,6 +10,7 @@
 #include "util/Interval.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QUndoStack>
 
 namespace Kavoline {
 
@@ -23,9 +24,14 @@ ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
     Scene* active = Scene::getActiveScene();
     if (active && active->getDocument() == document)
         setPreviewScene(active);
+    m_historyConnection =
+        QObject::connect(&document->getUndoStack(), &QUndoStack::indexChanged, [this] { withdrawStaleOffer(); });
 }
 
-ExtendTool::~ExtendTool() = default;
+ExtendTool::~ExtendTool()
+{
+    QObject::disconnect(m_historyConnection);
+}
 
 bool ExtendTool::isPaletteTool() const
 {
@@ -120,6 +126,18 @@ bool ExtendTool::isOffered() const
     const Glyph* glyph = m_previewScene->getGlyph(m_linear.get());
     const bool bounded = m_side > 0 ? m_linear->hasUpperBound() : m_linear->hasLowerBound();
     return glyph && glyph->hasState(Glyph::Highlighted) && bounded;
+}
+
+void ExtendTool::withdrawStaleOffer()
+{
+    if (!m_linear || isOffered())
+        return;
+    if (m_previewScene) {
+        if (Glyph* glyph = m_previewScene->getGlyph(m_linear.get()))
+            glyph->setState(Glyph::Highlighted, false);
+    }
+    m_linear.reset();
+    m_side = 0;
 }
 
 void ExtendTool::extend(Element* element, Scene*, int side)

@@ -3,6 +3,7 @@
 #include "diagram/Tool.h"
 #include "model/kavoline/Member.h"
 
+#include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
 
@@ -63,12 +64,16 @@ private:
     // Whether the extension this tool found under the cursor still shows:
     // previewed, or still highlighted where something else reverted it.
     bool isOffered() const;
+    // Takes the highlight away where the history has moved so that a press
+    // there would extend nothing: the extension made again by Redo, say.
+    void withdrawStaleOffer();
 
     MemberPtr m_linear;
     int m_side = 0;
     QPointer<Scene> m_previewScene;
     int m_mode;
     MemberPtr m_previewMember;
+    QMetaObject::Connection m_historyConnection;
 };
 
 } // namespace Kavoline

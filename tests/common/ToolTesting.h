@@ -154,6 +154,20 @@ inline QStringList selected(Kavoline::Scene* scene)
     return ids;
 }
 
+// The ids of the elements whose glyphs a view shows at a scene point, from
+// the one on top down.
+inline QStringList stackedAt(QGraphicsView* view, QPointF pos)
+{
+    auto* scene = static_cast<Kavoline::Scene*>(view->scene());
+    QStringList ids;
+    for (QGraphicsItem* item : view->items(view->mapFromScene(pos))) {
+        Kavoline::Glyph* glyph = scene->findGlyph(item);
+        if (glyph && static_cast<QGraphicsItem*>(glyph) == item)
+            ids.append(idOf(glyph->getElement()));
+    }
+    return ids;
+}
+
 inline QStringList ids(std::initializer_list<const Kavoline::ModelObject*> objects)
 {
     QStringList result;

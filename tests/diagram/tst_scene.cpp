@@ -1,15 +1,19 @@
 #include "common/DiagramTest.h"
 #include "common/Drawing.h"
 #include "common/ProbeTool.h"
+#include "common/ToolTesting.h"
 
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/GridGlyph.h"
+#include "io/XMLReader.h"
+#include "io/XMLWriter.h"
 #include "model/kavoline/Grid.h"
 #include "model/kavoline/KavolineDocument.h"
 #include "util/Signals.h"
 
+#include <QBuffer>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPainter>
@@ -162,6 +166,7 @@ private Q_SLOTS:
     void itemsRemovedDuringAnEventGoAfterIt();
     void itemsQueuedInANestedEventWaitForTheOuterOne();
     void glyphsFollowTheDocument();
+    void openedDrawingStacksGlyphsByIds();
     void elementsOfTheOtherDiagramGetNoGlyph();
     void removingASelectedElementTellsOfTheSelection();
     void updateReachesEachDependentOnce();
@@ -310,6 +315,36 @@ void TestScene::glyphsFollowTheDocument()
 
     document.undo();
     QVERIFY(view.scene->getGlyph(point.get()));
+}
+
+// Glyphs that overlap lie in the order their elements were made, the last
+// on top, in a drawing just opened too: what a click there picks is the same
+// in every run.
+void TestScene::openedDrawingStacksGlyphsByIds()
+{
+    // So many points at one place that no order of a hash matches the ids by chance.
+    const QPointF place(20, 30);
+    Drawing drawing;
+    for (int i = 0; i < 12; ++i)
+        drawing.point(place);
+    QBuffer file;
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(XMLWriter().write(&file, &drawing.document));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    KavolineDocument opened;
+    opened.initialize();
+    QVERIFY(XMLReader().read(&file, &opened));
+
+    QStringList lastMadeFirst;
+    for (Point* point : opened.getObjectsOfType<Point>())
+        lastMadeFirst.append(idOf(point));
+    QCOMPARE(lastMadeFirst.size(), 12);
+    std::sort(lastMadeFirst.begin(), lastMadeFirst.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    ShownForm view(&opened);
+    QVERIFY(view.show(place));
+    QCOMPARE(stackedAt(&view.view, place), lastMadeFirst);
 }
 
 void TestScene::removingASelectedElementTellsOfTheSelection()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void undoKeysTakeBackAPendingClipPointAlone_data();
     void undoKeysTakeBackAPendingClipPointAlone();
     void undoRevertsTheExtendPreviewAndGoesOn();
+    void memberBackByRedoIsOfferedToo();
     void pendingClipPointStaysWithItsTab();
     void toggleDropsPendingWorkAndIsItsOwnStep_data();
     void toggleDropsPendingWorkAndIsItsOwnStep();
@@ -311,6 +312,34 @@ void TestPaletteTools::undoRevertsTheExtendPreviewAndGoesOn()
     key(view, "Ctrl+Y");
     QVERIFY(first->isAttached());
     QVERIFY(first->hasUpperBound());
+}
+
+// A member that Undo takes away and Redo brings back while "Extend line" is
+// chosen comes back drawn across the view like every other, and offered.
+void TestPaletteTools::memberBackByRedoIsOfferedToo()
+{
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const MemberPtr drawn = drawMember(view);
+    QVERIFY(drawn);
+    choose("Extend line");
+    key(view, "Ctrl+Z");
+    QVERIFY(!drawn->isAttached());
+    key(view, "Ctrl+Y");
+    QVERIFY(drawn->isAttached());
+    const auto* glyph = dynamic_cast<MemberGlyph*>(view->getFormScene()->getGlyph(drawn.get()));
+    QVERIFY(glyph);
+    QVERIFY(glyph->isExtended());
+
+    const QStringList steps = stepTexts(*document);
+    hover(view, QPointF(130, 60));
+    QVERIFY(document->isPreviewOpen());
+    QCOMPARE(highlighted(view->getFormScene()), ids({drawn.get()}));
+    click(view, QPointF(130, 60));
+    QCOMPARE(stepTexts(*document), steps + QStringList{"Extend line"});
+    QVERIFY(!drawn->hasUpperBound());
 }
 
 // Each tab keeps its own pending work, and its own history: Undo and the

@@ -1,5 +1,7 @@
 #include "common/ToolTesting.h"
 
+#include "config/Config.h"
+#include "diagram/glyph/PointGlyph.h"
 #include "tools/AddPointTool.h"
 #include "tools/DeleteTool.h"
 #include "tools/KeyDeleteTool.h"
@@ -7,6 +9,9 @@
 
 #include <QKeyEvent>
 #include <QWindow>
+
+#include <cstddef>
+#include <new>
 
 using namespace Kavoline;
 using namespace KavolineTest;
@@ -16,6 +21,57 @@ namespace {
 const QPointF kOnMember(50, 0);
 const QPointF kLoose(50, -80);
 const QPointF kEmpty(150, 60);
+
+// Objects of Base that take their memory from the top of a block down: each
+// one made lies at a lower address than every one made before it, so that
+// the order of their addresses runs against the order of their ids.
+template <typename Base> class MadeDownwards : public Base
+{
+public:
+    using Base::Base;
+
+    static void* operator new(std::size_t size)
+    {
+        if (size > slotSize() || s_made == kSlots)
+            throw std::bad_alloc();
+        ++s_made;
+        return block() + (kSlots - s_made) * slotSize();
+    }
+    // The block is never given back: its slots are not used twice.
+    static void operator delete(void*) {}
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t slotSize()
+    {
+        constexpr std::size_t align = alignof(std::max_align_t);
+        return (sizeof(MadeDownwards) + align - 1) / align * align;
+    }
+    static std::byte* block()
+    {
+        alignas(std::max_align_t) static std::byte storage[kSlots * slotSize()];
+        return storage;
+    }
+    static inline std::size_t s_made = 0;
+};
+
+// A form scene whose point glyphs are made downwards.
+class DownwardsScene : public FormScene
+{
+public:
+    using FormScene::FormScene;
+
+protected:
+    Glyph* makeGlyph(ModelObject* object) override
+    {
+        auto* point = qobject_cast<Point*>(object);
+        if (!point)
+            return FormScene::makeGlyph(object);
+        Glyph* glyph = new MadeDownwards<PointGlyph>(point, this);
+        glyph->applyLayer();
+        return glyph;
+    }
+};
 
 } // namespace
 
@@ -33,6 +89,7 @@ private Q_SLOTS:
     void deleteKey_data();
     void deleteKey();
     void keysOtherThanDeleteAreLeftAlone();
+    void undoStacksCoincidentPointsByIds();
     void deleteKeyDoesNothingWhileAButtonIsHeld();
     void deleteToolRemovesWhatItClicks();
     void deleteToolHighlightsOneGlyphAtATime();
@@ -179,6 +236,42 @@ void TestDeleteTool::deleteKeyDoesNothingWhileAButtonIsHeld()
     QVERIFY(m_loose->isAttached());
     QCOMPARE(m_loose->getPos(), kLoose + QPointF(20, 0));
     QCOMPARE(stepTexts(document), before + QStringList{"Move point"});
+}
+
+// Points that lie on one another, deleted together and brought back by
+// Undo, lie in the same stack in every run: they are removed in the order of
+// their ids, whatever the order of their addresses, and Undo adds them back
+// in reverse, the first made last, on top.
+void TestDeleteTool::undoStacksCoincidentPointsByIds()
+{
+    const QPointF place(50, 60);
+    Drawing drawing;
+    QStringList firstMadeFirst;
+    for (int i = 0; i < 8; ++i) {
+        const PointPtr point(new MadeDownwards<Point>(&drawing.document));
+        Config::configure(point.get());
+        point->setPos(place);
+        drawing.add(point.get());
+        firstMadeFirst.append(idOf(point.get()));
+    }
+    const QStringList lastMadeFirst(firstMadeFirst.crbegin(), firstMadeFirst.crend());
+    DrivenView<QGraphicsView> view;
+    auto* scene = new DownwardsScene(&view.view, &drawing.document);
+    view.view.setScene(scene);
+    scene->populate();
+    QVERIFY(view.show(place));
+    QCOMPARE(stackedAt(&view.view, place), lastMadeFirst);
+
+    view.press(place - QPointF(20, 20));
+    view.move(place);
+    view.move(place + QPointF(20, 20));
+    view.release(place + QPointF(20, 20));
+    QCOMPARE(scene->getSelectedGlyphs().size(), 8);
+    view.key(Qt::Key_Delete);
+    QCOMPARE(stepTexts(drawing.document).last(), QStringLiteral("Remove items"));
+    QVERIFY(stackedAt(&view.view, place).isEmpty());
+    drawing.document.undo();
+    QCOMPARE(stackedAt(&view.view, place), firstMadeFirst);
 }
 
 void TestDeleteTool::deleteToolRemovesWhatItClicks()

@@ -165,65 +165,90 @@ void TestExtendTool::hoverBetweenTheBoundsPreviewsNothing()
 void TestExtendTool::previewIsNeverTakenOver_data()
 {
     QTest::addColumn<QString>("action");
+    // A ray bounded at its start only, offered beyond its start; else the
+    // segment, offered beyond its end.
+    QTest::addColumn<bool>("ray");
     QTest::addColumn<QStringList>("newSteps");
     // Whether the extend tool still offers the extension afterwards.
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("grid") << "grid" << QStringList{"Enable grid"} << true;
-    QTest::newRow("Delete key") << "delete" << QStringList{"Remove item"} << true;
-    QTest::newRow("context behaviour") << "behaviour" << QStringList{"Extend line"} << true;
-    QTest::newRow("another palette tool") << "tool" << QStringList() << false;
+    QTest::newRow("grid") << "grid" << false << QStringList{"Enable grid"} << true;
+    QTest::newRow("grid, ray") << "grid" << true << QStringList{"Enable grid"} << true;
+    QTest::newRow("Delete key") << "delete" << false << QStringList{"Remove item"} << true;
+    QTest::newRow("Delete key, ray") << "delete" << true << QStringList{"Remove item"} << true;
+    QTest::newRow("context behaviour") << "behaviour" << false << QStringList{"Extend line"} << true;
+    QTest::newRow("another palette tool") << "tool" << false << QStringList() << false;
+    // The extension made, undone and offered again: Redo makes it once
+    // more, and nothing is left there to extend.
+    QTest::newRow("redo of the extension") << "redo" << false << QStringList{"Extend line"} << false;
 }
 
 void TestExtendTool::previewIsNeverTakenOver()
 {
     QFETCH(QString, action);
+    QFETCH(bool, ray);
     QFETCH(QStringList, newSteps);
     QFETCH(bool, offered);
 
     const PointPtr loose = m_drawing->point(QPointF(50, -100));
     const MemberPtr other = m_drawing->member(QPointF(0, 100), QPointF(100, 100));
+    if (ray)
+        m_drawing->step(QStringLiteral("Bounds"), [&] { m_member->clearUpperBound(); });
+    const QPointF beyond = ray ? QPointF(-50, 0) : QPointF(150, 0);
+    // The bound beyond which the extension is offered.
+    const auto bounded = [&] {
+        return ray ? m_member->getLowerBound() == m_start.get() : m_member->getUpperBound() == m_end.get();
+    };
+    // Redo makes the extension itself; the other steps leave the member as it was.
+    const bool extended = action == "redo";
     QVERIFY(m_view->show());
     m_view->click(QPointF(50, -100));
     QCOMPARE(selected(m_view->scene()), ids({loose.get()}));
     Document& document = m_drawing->document;
     const QStringList before = stepTexts(document);
+    const QMap<int, QString> state = drawingState(document);
     choose();
-    m_view->move(QPointF(150, 0));
-    QVERIFY(!m_member->hasUpperBound());
+    if (action == "redo") {
+        m_view->move(beyond);
+        m_view->click(beyond);
+        document.undo();
+        m_view->move(QPointF(50, 50));
+    }
+    m_view->move(beyond);
+    QVERIFY(document.isPreviewOpen());
+    QVERIFY(!bounded());
 
-    // Left open, the preview meets an unrelated step.
+    // Left open, the preview meets another step.
     if (action == "grid")
         m_view->scene()->setGridEnabled(true);
     else if (action == "delete")
         m_view->key(Qt::Key_Delete);
     else if (action == "behaviour")
         ExtendTool::extendBehavior(other.get(), m_view->scene(), QPointF(50, 100));
+    else if (action == "redo")
+        document.redo();
     else
         m_view->scene()->pushTool(std::make_shared<DeleteTool>(&document));
 
-    QCOMPARE(m_member->getUpperBound(), m_end.get());
+    QCOMPARE(bounded(), !extended);
     QVERIFY(!document.isCommandOpen());
     QCOMPARE(stepTexts(document), before + newSteps);
 
     // A press there carries out what the drawing still offers, and only that.
     QCOMPARE(highlighted(m_view->scene()), offered ? ids({m_member.get()}) : QStringList());
-    m_view->click(QPointF(150, 0));
+    m_view->click(beyond);
     if (offered) {
-        QVERIFY(!m_member->hasUpperBound());
+        QVERIFY(!bounded());
         QCOMPARE(stepTexts(document), before + newSteps + QStringList{"Extend line"});
         document.undo();
     }
-    QCOMPARE(m_member->getUpperBound(), m_end.get());
+    QCOMPARE(bounded(), !extended);
     QCOMPARE(stepTexts(document), before + newSteps);
 
-    // Undoing the unrelated step leaves the member as it was.
+    // Undoing the other step gives the drawing back as it was.
     if (!newSteps.isEmpty()) {
         document.undo();
-        QCOMPARE(m_member->getUpperBound(), m_end.get());
-        QCOMPARE(m_member->getLowerBound(), m_start.get());
-        QVERIFY(loose->isAttached());
-        QVERIFY(other->hasLowerBound());
+        QCOMPARE(drawingState(document), state);
         QVERIFY(document.getObjectsOfType<Grid>().isEmpty());
     }
 }

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void selectedRayMakesRoomForItsOwnStretch();
     void labelMovesOnceWithTheDrag_data();
     void labelMovesOnceWithTheDrag();
+    void labelDraggedWithItsSubjectKeepsItsValuesExactly_data();
+    void labelDraggedWithItsSubjectKeepsItsValuesExactly();
     void pointOnALineMovesOnceWithIt();
 
 private:
@@ -628,6 +630,52 @@ void TestSelectionTool::labelMovesOnceWithTheDrag()
     QVERIFY(near(labelGlyph->pos(), glyphWas));
     drawing.document.redo();
     QVERIFY(near(labelGlyph->pos(), glyphIs));
+}
+
+void TestSelectionTool::labelDraggedWithItsSubjectKeepsItsValuesExactly_data()
+{
+    QTest::addColumn<bool>("onMember");
+    QTest::newRow("on a member") << true;
+    QTest::newRow("at a point") << false;
+}
+
+// Moved along by its subject, a label is where the drag puts it already: its
+// values stay exactly what they were, drag after drag, where working them
+// out again from places off the whole numbers would round them.
+void TestSelectionTool::labelDraggedWithItsSubjectKeepsItsValuesExactly()
+{
+    QFETCH(bool, onMember);
+    Drawing& drawing = *m_drawing;
+    const PointPtr start = drawing.point(QPointF(-60.3, 40.7));
+    const MemberPtr member = drawing.member(start.get(), drawing.point(QPointF(43.9, 57.1)).get());
+    const LabelPtr label = drawing.label(onMember ? static_cast<Element*>(member.get()) : start.get());
+    drawing.step("Name", [&] {
+        label->setText(QStringLiteral("AB"));
+        label->setAttachmentParameter(onMember ? 0.37 : 11.3);
+        label->setAttachmentDistance(onMember ? 13.3 : -17.9);
+    });
+    const double parameter = label->getAttachmentParameter();
+    const double distance = label->getAttachmentDistance();
+    QVERIFY(m_view->show(QPointF(0, 60)));
+    // On the member, off its label; or the point.
+    const auto grip = [&] {
+        return onMember ? start->getPos() + (member->getEndPos() - start->getPos()) * 0.8 : start->getPos();
+    };
+    m_view->click(grip());
+    m_view->click(m_view->scene()->getGlyph(label.get())->sceneBoundingRect().center(), Qt::ShiftModifier);
+    QCOMPARE(selected(m_view->scene()).size(), 2);
+
+    for (const QPointF offset : {QPointF(37, 23), QPointF(-51, 12), QPointF(14, -29)}) {
+        const QPointF startWas = start->getPos();
+        m_view->drag(grip(), grip() + offset);
+        QVERIFY(std::hypot(start->getPos().x() - startWas.x(), start->getPos().y() - startWas.y()) > 10);
+        QVERIFY2(label->getAttachmentParameter() == parameter,
+                 qPrintable(QString::number(label->getAttachmentParameter() - parameter)));
+        QVERIFY2(label->getAttachmentDistance() == distance,
+                 qPrintable(QString::number(label->getAttachmentDistance() - distance)));
+    }
+    QCOMPARE(stepTexts(drawing.document).mid(stepTexts(drawing.document).size() - 3),
+             QStringList({"Move objects", "Move objects", "Move objects"}));
 }
 
 // A point placed on a member, dragged together with the member, moves with
