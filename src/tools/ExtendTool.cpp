@@ -26,6 +26,7 @@ ExtendTool::ExtendTool(Document* document, int mode, Member* previewMember)
         setPreviewScene(active);
     m_historyConnection =
         QObject::connect(&document->getUndoStack(), &QUndoStack::indexChanged, [this] { withdrawStaleOffer(); });
+    KAVOLINE_ASSERT(m_historyConnection);
 }
 
 ExtendTool::~ExtendTool()

@@ -49,9 +49,11 @@ void KeyDeleteTool::removeSelection()
     // The selected glyphs go one by one: whoever shows the selection hears once.
     const SelectionChangeBatch batch;
     EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
-    // One that went already as a dependent of an earlier one is passed over.
-    for (const boost::intrusive_ptr<Element>& element : elements)
-        element->removeWithDependents();
+    // Last made first, so that Undo, which brings them back in the reverse
+    // order, stacks their glyphs as they were. One that went already as a
+    // dependent of another is passed over.
+    for (auto element = elements.crbegin(); element != elements.crend(); ++element)
+        (*element)->removeWithDependents();
     step.commit();
 }
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
     void deleteKey_data();
     void deleteKey();
     void keysOtherThanDeleteAreLeftAlone();
-    void undoStacksCoincidentPointsByIds();
+    void undoStacksCoincidentPointsAsTheyWere();
     void deleteKeyDoesNothingWhileAButtonIsHeld();
     void deleteToolRemovesWhatItClicks();
     void deleteToolHighlightsOneGlyphAtATime();
@@ -242,7 +242,7 @@ void TestDeleteTool::deleteKeyDoesNothingWhileAButtonIsHeld()
 // Undo, lie in the same stack in every run: they are removed in the order of
 // their ids, whatever the order of their addresses, and Undo adds them back
 // in reverse, the first made last, on top.
-void TestDeleteTool::undoStacksCoincidentPointsByIds()
+void TestDeleteTool::undoStacksCoincidentPointsAsTheyWere()
 {
     const QPointF place(50, 60);
     Drawing drawing;
@@ -270,8 +270,9 @@ void TestDeleteTool::undoStacksCoincidentPointsByIds()
     view.key(Qt::Key_Delete);
     QCOMPARE(stepTexts(drawing.document).last(), QStringLiteral("Remove items"));
     QVERIFY(stackedAt(&view.view, place).isEmpty());
+    // Back as they were: the last made on top.
     drawing.document.undo();
-    QCOMPARE(stackedAt(&view.view, place), firstMadeFirst);
+    QCOMPARE(stackedAt(&view.view, place), lastMadeFirst);
 }
 
 void TestDeleteTool::deleteToolRemovesWhatItClicks()
