@@ -48,7 +48,10 @@ void KeyDeleteTool::removeSelection()
         return;
     // The selected glyphs go one by one: whoever shows the selection hears once.
     const SelectionChangeBatch batch;
-    EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
+    // A step of its own: what a tool has pending (a point picked to clip
+    // at) is dropped, not taken into it.
+    EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"),
+                  EditStep::Pending::Revert);
     // One that went already as a dependent of an earlier one is passed over.
     for (const boost::intrusive_ptr<Element>& element : elements)
         element->removeWithDependents();

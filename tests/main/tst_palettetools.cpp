@@ -1,4 +1,6 @@
+#include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
+#include "common/DocumentDescription.h"
 #include "common/Drawing.h"
 #include "common/FakeDialogs.h"
 #include "common/ToolTesting.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void chosenToolWorksFromItsFirstMove();
     void saveKeepsTheExtendOffer_data();
     void saveKeepsTheExtendOffer();
+    void stepAmidAPickIsItsOwn_data();
+    void stepAmidAPickIsItsOwn();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -531,6 +535,113 @@ void TestPaletteTools::saveKeepsTheExtendOffer()
     key(view, "Ctrl+Z");
     QVERIFY(drawn->isSegment());
     QVERIFY(document->isClean());
+}
+
+void TestPaletteTools::stepAmidAPickIsItsOwn_data()
+{
+    // What the tool has picked with its first click on the member at (50,
+    // 0): "clip" a new point to clip at, "parallel" the line to draw a
+    // parallel to.
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("action");
+    // The step the action records; none for a save.
+    QTest::addColumn<QString>("step");
+    // The steps done after the tool's next click, beyond those before the pick.
+    QTest::addColumn<QStringList>("afterClick");
+
+    for (const QString& pick : {QStringLiteral("clip"), QStringLiteral("parallel")}) {
+        const QString toolStep = pick == QLatin1String("clip") ? QStringLiteral("Clip line") : QStringLiteral("Add parallel");
+        // A step of its own drops a point picked to clip at, so the next
+        // click picks again; the line picked for a parallel is no change of
+        // the drawing and stays picked.
+        const auto after = [&](const QString& step) {
+            return pick == QLatin1String("clip") ? QStringList{step} : QStringList{step, toolStep};
+        };
+        QTest::newRow(qPrintable(pick + QStringLiteral(", Delete key")))
+            << pick << "Delete key" << "Remove item" << after(QStringLiteral("Remove item"));
+        QTest::newRow(qPrintable(pick + QStringLiteral(", context menu")))
+            << pick << "context menu" << "Delete member" << after(QStringLiteral("Delete member"));
+    }
+}
+
+// A step taken while a tool has a pick pending records only itself, and a
+// save writes the drawing without the pick and leaves it pending: the
+// tool's own step is never split, and Undo never leaves half of it behind.
+void TestPaletteTools::stepAmidAPickIsItsOwn()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, action);
+    QFETCH(QString, step);
+    QFETCH(QStringList, afterClick);
+    const QString fileName = m_folder.filePath(QStringLiteral("pick.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    Member* other = drawMember(view);
+    QVERIFY(other);
+    choose("Arrow tool");
+    click(view, QPointF(50, 60));
+    QCOMPARE(selected(view->getFormScene()), ids({other}));
+    const QStringList steps = stepTexts(*document);
+    const QMap<int, QString> beforePick = drawingState(*document);
+    const QStringList described = describe(*document);
+
+    if (pick == QLatin1String("clip")) {
+        QVERIFY(!pendClipPoint(view)->isPicking());
+        QVERIFY(document->isCommandOpen());
+    } else {
+        choose("Add parallel");
+        click(view, QPointF(50, 0));
+    }
+    QCOMPARE(selected(view->getFormScene()), ids({other}));
+
+    if (action == QLatin1String("Delete key")) {
+        key(view, "Delete");
+    } else if (action == QLatin1String("context menu")) {
+        QVERIFY(chooseFromContextMenu(view, QPointF(50, 60), QStringLiteral("Delete member")).shown);
+        // The closed menu gives the keys back, as a window system does.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->setFocus();
+    } else {
+        m_dialogs->saveNames = {fileName};
+        key(view, "Ctrl+S");
+    }
+
+    // What the steps hold: the drawing before the pick, less what the action removed.
+    QMap<int, QString> kept = beforePick;
+    const QStringList stepsKept = step.isEmpty() ? steps : steps + QStringList{step};
+    QCOMPARE(stepTexts(*document), stepsKept);
+    if (step.isEmpty()) {
+        QVERIFY(document->isClean());
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        KavolineDocument saved;
+        QVERIFY(XMLReader().read(&file, &saved));
+        QCOMPARE(describe(saved), described);
+        QCOMPARE(document->isCommandOpen(), pick == QLatin1String("clip"));
+    } else {
+        QVERIFY(!other->isAttached());
+        QVERIFY(!document->isCommandOpen());
+        QList<int> left = beforePick.keys();
+        left.removeOne(other->getId());
+        QCOMPARE(drawingState(*document).keys(), left);
+        kept = drawingState(*document);
+    }
+
+    if (pick == QLatin1String("clip"))
+        click(view, QPointF(20, 0));
+    else
+        click(view, QPointF(50, -100));
+    QCOMPARE(stepTexts(*document), steps + afterClick);
+
+    key(view, "Ctrl+Z");
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(stepTexts(*document), stepsKept);
+    QCOMPARE(drawingState(*document), kept);
+    QCOMPARE(document->isClean(), step.isEmpty());
+    QFile::remove(fileName);
 }
 
 QTEST_MAIN(TestPaletteTools)
