@@ -57,6 +57,7 @@ private Q_SLOTS:
     void saveKeepsTheExtendOffer();
     void stepAmidAPickIsItsOwn_data();
     void stepAmidAPickIsItsOwn();
+    void savedPickGoesWithItsTool();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -561,6 +562,7 @@ void TestPaletteTools::stepAmidAPickIsItsOwn_data()
             << pick << "Delete key" << "Remove item" << after(QStringLiteral("Remove item"));
         QTest::newRow(qPrintable(pick + QStringLiteral(", context menu")))
             << pick << "context menu" << "Delete member" << after(QStringLiteral("Delete member"));
+        QTest::newRow(qPrintable(pick + QStringLiteral(", Ctrl+S"))) << pick << "Ctrl+S" << QString() << QStringList{toolStep};
     }
 }
 
@@ -641,6 +643,31 @@ void TestPaletteTools::stepAmidAPickIsItsOwn()
     QCOMPARE(stepTexts(*document), stepsKept);
     QCOMPARE(drawingState(*document), kept);
     QCOMPARE(document->isClean(), step.isEmpty());
+    QFile::remove(fileName);
+}
+
+// A save leaves the clip tool's pick its own: ending the tool drops it as it
+// would have without the save.
+void TestPaletteTools::savedPickGoesWithItsTool()
+{
+    const QString fileName = m_folder.filePath(QStringLiteral("pick.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const QMap<int, QString> before = drawingState(*document);
+    const std::shared_ptr<ClipTool> tool = pendClipPoint(view);
+    m_dialogs->saveNames = {fileName};
+    key(view, "Ctrl+S");
+    QVERIFY(document->isClean());
+    QVERIFY(document->isCommandOpen());
+
+    choose("Arrow tool");
+    QVERIFY(tool->isFinished());
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(drawingState(*document), before);
+    QCOMPARE(stepTexts(*document), QStringList{"Add member"});
+    QVERIFY(document->isClean());
     QFile::remove(fileName);
 }
 
