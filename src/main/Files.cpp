@@ -174,6 +174,10 @@ QString Files::chooseFileToSave(const QString& caption, const QString& filter)
 
 bool Files::writeDocument(Document* document, const QString& fileName)
 {
+    // A label whose text is being typed is done with first, as a click
+    // elsewhere would do it: the file holds what the drawing keeps, a label
+    // left empty not at all.
+    document->endEditingInPlace();
     // What a tool has pending (a point picked to clip at, an extension
     // offered under the cursor) is no part of the drawing yet: the file is
     // written without it, and then it is pending again, where the tool's

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Kavoline {
@@ -115,6 +116,11 @@ void Document::clearUndoStack()
 void Document::setActive(bool active)
 {
     Q_EMIT documentActivationChanging(active);
+}
+
+void Document::endEditingInPlace()
+{
+    Q_EMIT editingInPlaceEnding();
 }
 
 void Document::onCleanChanged(bool clean)

@@ -71,6 +71,10 @@ public:
     void setClean();
     void clearUndoStack();
     void setActive(bool active);
+    // Asks whoever edits an object of the document in place (a label's
+    // text being typed) to end that editing now, as a click elsewhere
+    // would: the drawing then holds what it keeps once the editing is over.
+    void endEditingInPlace();
 
     void beginCommand(const QString& text);
     void endCommand();
@@ -125,6 +129,7 @@ Q_SIGNALS:
     void isCleanChanged(Kavoline::Document* document, bool clean);
     void documentActivationChanging(bool active);
     void documentChanged(const Kavoline::Notification& notification);
+    void editingInPlaceEnding();
 
 public Q_SLOTS:
     void onCleanChanged(bool clean);

@@ -9,6 +9,7 @@
 #include "diagram/FormScene.h"
 #include "diagram/SceneUI.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "io/XMLReader.h"
 #include "main/Application.h"
@@ -23,6 +24,8 @@
 #include "util/ErrorSink.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void stepAmidAPickIsItsOwn_data();
     void stepAmidAPickIsItsOwn();
     void savedPickGoesWithItsTool();
+    void saveEndsTheLabelEdit_data();
+    void saveEndsTheLabelEdit();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -668,6 +673,71 @@ void TestPaletteTools::savedPickGoesWithItsTool()
     QCOMPARE(drawingState(*document), before);
     QCOMPARE(stepTexts(*document), QStringList{"Add member"});
     QVERIFY(document->isClean());
+    QFile::remove(fileName);
+}
+
+void TestPaletteTools::saveEndsTheLabelEdit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("empty, Ctrl+S") << QString() << false;
+    QTest::newRow("empty, Save As") << QString() << true;
+    QTest::newRow("typed, Ctrl+S") << QStringLiteral("AB") << false;
+    QTest::newRow("typed, Save As") << QStringLiteral("AB") << true;
+}
+
+// A save ends the editing of a label's text first, as a click elsewhere
+// does: the file holds what the drawing keeps, and the drawing shows saved.
+void TestPaletteTools::saveEndsTheLabelEdit()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, saveAs);
+    const QString fileName = m_folder.filePath(QStringLiteral("label.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    const MemberPtr member = addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->saveAs());
+
+    choose("Add label");
+    click(view, QPointF(50, 0));
+    QVERIFY(member->hasLabel());
+    const LabelPtr label = member->getLabel();
+    const QPointer<LabelGlyph> glyph = dynamic_cast<LabelGlyph*>(view->getFormScene()->getGlyph(label.get()));
+    QVERIFY(glyph && glyph->isEditing());
+    QTest::keyClicks(view->viewport(), typed);
+    QCOMPARE(label->getText(), typed);
+
+    if (saveAs) {
+        m_dialogs->saveNames = {fileName};
+        Registered<Action>::get(Symbol("SaveAs"))->trigger();
+    } else {
+        key(view, "Ctrl+S");
+    }
+    QVERIFY(!glyph || !glyph->isEditing());
+    QCOMPARE(label->isAttached(), !typed.isEmpty());
+    QCOMPARE(stepTexts(*document).last(), typed.isEmpty() ? QStringLiteral("Remove label") : QStringLiteral("Edit label"));
+    QVERIFY(document->isClean());
+    const auto* tabs = static_cast<QTabWidget*>(m_application->getMainWindow()->centralWidget());
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("label.kvd"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    KavolineDocument saved;
+    QVERIFY(XMLReader().read(&file, &saved));
+    QStringList savedTexts;
+    for (const Label* each : saved.getObjectsOfType<Label>())
+        savedTexts.append(each->getText());
+    QCOMPARE(savedTexts, typed.isEmpty() ? QStringList() : QStringList{typed});
+
+    // A click elsewhere finds nothing more to end.
+    const QStringList steps = stepTexts(*document);
+    choose("Arrow tool");
+    click(view, QPointF(50, 200));
+    QCOMPARE(stepTexts(*document), steps);
+    QVERIFY(document->isClean());
+    QCOMPARE(member->hasLabel(), !typed.isEmpty());
+    QCOMPARE(label->getText(), typed);
     QFile::remove(fileName);
 }
 
