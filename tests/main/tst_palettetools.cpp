@@ -78,6 +78,8 @@ private:
     // A member drawn with "Add member" from (0, 60) to (100, 60), the mouse
     // then moved away from it.
     static Member* drawMember(FormDiagram* view);
+    // Reads the file into the document, as "Open" does.
+    static bool readFile(const QString& fileName, Document* document);
     // The clip tool chosen, and its first click made on the member at (50,
     // 0): a new point whose step stays open.
     std::shared_ptr<ClipTool> pendClipPoint(FormDiagram* view);
@@ -196,6 +198,12 @@ Member* TestPaletteTools::drawMember(FormDiagram* view)
             return member;
     }
     return nullptr;
+}
+
+bool TestPaletteTools::readFile(const QString& fileName, Document* document)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) && XMLReader().read(&file, document);
 }
 
 std::shared_ptr<ClipTool> TestPaletteTools::pendClipPoint(FormDiagram* view)
@@ -521,10 +529,8 @@ void TestPaletteTools::saveKeepsTheExtendOffer()
         key(view, "Ctrl+S");
     }
     QVERIFY(document->isClean());
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     KavolineDocument saved;
-    QVERIFY(XMLReader().read(&file, &saved));
+    QVERIFY(readFile(fileName, &saved));
     const QList<Member*> members = saved.getObjectsOfType<Member>();
     QCOMPARE(members.size(), 2);
     for (const Member* member : members)
@@ -622,10 +628,8 @@ void TestPaletteTools::stepAmidAPickIsItsOwn()
     QCOMPARE(stepTexts(*document), stepsKept);
     if (step.isEmpty()) {
         QVERIFY(document->isClean());
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         KavolineDocument saved;
-        QVERIFY(XMLReader().read(&file, &saved));
+        QVERIFY(readFile(fileName, &saved));
         QCOMPARE(describe(saved), described);
         QCOMPARE(document->isCommandOpen(), pick == QLatin1String("clip"));
     } else {
@@ -721,10 +725,8 @@ void TestPaletteTools::saveEndsTheLabelEdit()
     QVERIFY(document->isClean());
     const auto* tabs = static_cast<QTabWidget*>(m_application->getMainWindow()->centralWidget());
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("label.kvd"));
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     KavolineDocument saved;
-    QVERIFY(XMLReader().read(&file, &saved));
+    QVERIFY(readFile(fileName, &saved));
     QStringList savedTexts;
     for (const Label* each : saved.getObjectsOfType<Label>())
         savedTexts.append(each->getText());
