@@ -50,7 +50,9 @@ void removeLabel(Element* element, Scene* scene)
 
 void removeLabel(Label* label)
 {
-    EditStep step(label->getDocument(), QStringLiteral("Remove label"));
+    // Also what ends the editing of a text left empty, whatever tool is in
+    // use: a step of its own, never a part of one a tool has pending.
+    EditStep step(label->getDocument(), QStringLiteral("Remove label"), EditStep::Pending::Revert);
     label->removeWithDependents();
     step.commit();
 }

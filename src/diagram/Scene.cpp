@@ -79,6 +79,8 @@ Scene::Scene(QObject* parent, Document* document)
     addItem(m_decorations);
     m_documentConnection = connect(m_document, &Document::documentChanged, this, &Scene::onModelChange);
     KAVOLINE_ASSERT(m_documentConnection);
+    m_editingConnection = connect(m_document, &Document::editingInPlaceEnding, this, &Scene::endLabelEdit);
+    KAVOLINE_ASSERT(m_editingConnection);
 }
 
 Scene::~Scene()
@@ -93,6 +95,7 @@ Scene::~Scene()
 void Scene::disconnectFromModel()
 {
     disconnect(m_documentConnection);
+    disconnect(m_editingConnection);
 }
 
 void Scene::destroyGlyphs()
@@ -397,6 +400,13 @@ void Scene::editLabel(Label* label)
     auto* labelGlyph = dynamic_cast<LabelGlyph*>(getGlyph(label));
     KAVOLINE_ASSERT(labelGlyph);
     labelGlyph->getEditor()->start();
+}
+
+void Scene::endLabelEdit()
+{
+    // The text being edited holds the scene's focus.
+    if (auto* labelGlyph = dynamic_cast<LabelGlyph*>(findGlyph(focusItem())))
+        labelGlyph->getEditor()->end();
 }
 
 void Scene::startDrag(const Symbol& id, ModelObject* subject, const QPointF& scenePos)

@@ -94,6 +94,9 @@ public:
     // "nothing", the type name of the one selected element, or "objects".
     QString getSelectionDescription() const;
     void editLabel(Label* label);
+    // Ends the editing of a label's text in this scene, as a click
+    // elsewhere does; nothing when no label is edited here.
+    void endLabelEdit();
     // Starts the drag named `id` (a tool the tools registered in the
     // ToolCatalog) of `subject` from `scenePos`, for a glyph that takes a
     // press of its own; nothing happens when no such drag is known.
@@ -165,6 +168,7 @@ private:
     QList<QGraphicsItem*> m_highlights;
     QGraphicsItem* m_decorations = nullptr;
     QMetaObject::Connection m_documentConnection;
+    QMetaObject::Connection m_editingConnection;
     std::unique_ptr<CoincidenceIndex> m_coincidence;
     std::unique_ptr<SnapIndex> m_snapIndex;
     // What every glyph ever shown here covered; never shrinks.

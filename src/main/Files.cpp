@@ -8,7 +8,6 @@
 #include "main/MainWindow.h"
 #include "main/OverrideCursor.h"
 #include "main/Settings.h"
-#include "model/Command.h"
 #include "model/Document.h"
 #include "util/Assert.h"
 
@@ -18,8 +17,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 namespace Kavoline {
 
@@ -181,21 +178,21 @@ QString Files::chooseFileToSave(const QString& caption, const QString& filter)
 
 bool Files::writeDocument(Document* document, const QString& fileName)
 {
-    // A preview shown under the cursor is no part of the drawing: the file
-    // is written without it, and then it shows again, where a click carries
-    // it out as it would have without the save.
-    std::unique_ptr<Command> preview = document->takePreview();
-    const bool written = writeWithoutPreview(document, fileName);
-    document->restorePreview(std::move(preview));
+    // A label whose text is being typed is done with first, as a click
+    // elsewhere would do it: the file holds what the drawing keeps, a label
+    // left empty not at all.
+    document->endEditingInPlace();
+    // What a tool has pending (a point picked to clip at, an extension
+    // offered under the cursor) is no part of the drawing yet: the file is
+    // written without it, and then it is pending again, where the tool's
+    // next click completes it in one step.
+    bool written = false;
+    document->withoutOpenStep([&] { written = writeWithoutOpenStep(document, fileName); });
     return written;
 }
 
-bool Files::writeWithoutPreview(Document* document, const QString& fileName)
+bool Files::writeWithoutOpenStep(Document* document, const QString& fileName)
 {
-    // What an open step implies is settled before the writer reads it, so
-    // that nothing changes, and nothing is recorded, while it is written.
-    document->settleOpenStep();
-
     const QString reason = writeDocumentFile(document, fileName);
     if (!reason.isEmpty()) {
         Application::showError(tr("Cannot write file %1:\n%2.").arg(fileName, reason));
@@ -204,8 +201,6 @@ bool Files::writeWithoutPreview(Document* document, const QString& fileName)
 
     document->setFileName(QFileInfo(fileName));
     m_application.updateWindowTitle();
-    // What the open step did is in the file.
-    document->endCommand();
     document->setClean();
     m_application.showStatusMessage(tr("File saved"), 2000);
     return true;

@@ -50,8 +50,8 @@ private:
     void readDocument(QFile& file);
     // Replaces the file with the document, or leaves both as they were.
     bool writeDocument(Document* document, const QString& fileName);
-    // The same, once no preview is open.
-    bool writeWithoutPreview(Document* document, const QString& fileName);
+    // The same, once no step is open.
+    bool writeWithoutOpenStep(Document* document, const QString& fileName);
     // Why the file could not be written completely; empty once it was.
     static QString writeDocumentFile(Document* document, const QString& fileName);
     Document* findDocument(const QFileInfo& fileInfo) const;

@@ -25,15 +25,16 @@ void Command::redo()
 
 void Command::reapply()
 {
-    markExecuted();
+    markExecuted(true);
     redo();
+    markExecuted(false);
 }
 
-void Command::markExecuted()
+void Command::markExecuted(bool executed)
 {
-    m_executed = true;
+    m_executed = executed;
     for (int i = 0; i < childCount(); ++i)
-        static_cast<Command*>(const_cast<QUndoCommand*>(child(i)))->markExecuted();
+        static_cast<Command*>(const_cast<QUndoCommand*>(child(i)))->markExecuted(executed);
 }
 
 void Command::undo()

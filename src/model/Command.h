@@ -25,7 +25,8 @@ public:
     void undo() override;
     void redo() override;
     // Applies the command and its children again after an undo, for a step
-    // that never went onto the undo stack (whose first redo applies nothing).
+    // that never went onto the undo stack: it stays such a step, whose first
+    // redo, when it is pushed, applies nothing.
     void reapply();
 
     virtual int getType() const = 0;
@@ -37,7 +38,7 @@ protected:
     Document* document() const { return m_document; }
 
 private:
-    void markExecuted();
+    void markExecuted(bool executed);
 
     Document* m_document;
     bool m_executed = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Kavoline {
@@ -117,6 +118,11 @@ void Document::setActive(bool active)
     Q_EMIT documentActivationChanging(active);
 }
 
+void Document::endEditingInPlace()
+{
+    Q_EMIT editingInPlaceEnding();
+}
+
 void Document::onCleanChanged(bool clean)
 {
     Q_EMIT isCleanChanged(this, clean);
@@ -196,24 +202,22 @@ bool Document::isPreviewOpen() const
     return m_previewOpen && m_currentCommand;
 }
 
-std::unique_ptr<Command> Document::takePreview()
+void Document::withoutOpenStep(const std::function<void()>& read)
 {
-    if (!isPreviewOpen())
-        return nullptr;
-    std::unique_ptr<Command> preview(m_currentCommand);
-    m_currentCommand = nullptr;
+    const bool preview = isPreviewOpen();
+    const quint64 id = m_openStepId;
+    std::unique_ptr<Command> step(std::exchange(m_currentCommand, nullptr));
     m_previewOpen = false;
-    preview->undo();
-    return preview;
-}
-
-void Document::restorePreview(std::unique_ptr<Command> preview)
-{
-    if (!preview || m_currentCommand)
+    if (step)
+        step->undo();
+    read();
+    if (!step || m_currentCommand)
         return;
-    openStep(preview.get());
-    preview.release()->reapply();
-    m_previewOpen = true;
+    // The same step, under its own id: whoever opened it still knows it as theirs.
+    m_currentCommand = step.release();
+    m_openStepId = id;
+    m_currentCommand->reapply();
+    m_previewOpen = preview;
 }
 
 void Document::add(ModelObject* object)
@@ -258,7 +262,7 @@ void Document::openStep(Command* step)
 {
     KAVOLINE_ASSERT(m_currentCommand == nullptr);
     m_currentCommand = step;
-    ++m_openStepId;
+    m_openStepId = ++m_lastStepId;
 }
 
 bool Document::revertPendingWork()

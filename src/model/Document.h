@@ -13,7 +13,7 @@
 #include <QUndoStack>
 #include <QVariant>
 
-#include <memory>
+#include <functional>
 
 namespace Kavoline {
 
@@ -71,6 +71,10 @@ public:
     void setClean();
     void clearUndoStack();
     void setActive(bool active);
+    // Asks whoever edits an object of the document in place (a label's
+    // text being typed) to end that editing now, as a click elsewhere
+    // would: the drawing then holds what it keeps once the editing is over.
+    void endEditingInPlace();
 
     void beginCommand(const QString& text);
     void endCommand();
@@ -85,13 +89,13 @@ public:
     // endCommand reverts it first; abortCommand reverts it as any step.
     void markPreview();
     bool isPreviewOpen() const;
-    // Takes an open preview out of the drawing, reverted, and gives it back:
-    // what is read meanwhile (a save) is the drawing without it, and
-    // afterwards the user sees the same offer, which a click carries out.
-    // Null without a preview open. A preview is given back only while no
-    // step is open.
-    std::unique_ptr<Command> takePreview();
-    void restorePreview(std::unique_ptr<Command> preview);
+    // Runs `read` on the drawing without the open step, a tool's work in
+    // progress (a point picked to clip at, an extension offered): the step
+    // is reverted meanwhile and then given back as the same step, a preview
+    // again if it was one. So a save writes only what the history holds,
+    // and afterwards the tool goes on where it was: its next click completes
+    // its step, whole. The step is given back only while no step is open.
+    void withoutOpenStep(const std::function<void()>& read);
     // Brings what follows from the open step's edits up to date now, as
     // ending it would, and keeps it open: reading the document afterwards
     // records nothing. Nothing without an open step.
@@ -125,6 +129,7 @@ Q_SIGNALS:
     void isCleanChanged(Kavoline::Document* document, bool clean);
     void documentActivationChanging(bool active);
     void documentChanged(const Kavoline::Notification& notification);
+    void editingInPlaceEnding();
 
 public Q_SLOTS:
     void onCleanChanged(bool clean);
@@ -151,6 +156,8 @@ private:
     bool m_replaying = false;
     bool m_previewOpen = false;
     quint64 m_openStepId = 0;
+    // The id given to the step opened last; a step given back keeps its own.
+    quint64 m_lastStepId = 0;
 };
 
 template <typename T> QList<T*> Document::getObjectsOfType() const

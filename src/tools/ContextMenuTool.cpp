@@ -2,6 +2,7 @@
 
 #include "config/DB.h"
 #include "diagram/Scene.h"
+#include "model/Document.h"
 #include "model/kavoline/Element.h"
 #include "tools/ContextMenu.h"
 #include "tools/Picking.h"
@@ -92,7 +93,12 @@ void ContextMenuTool::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     if (count > 0) {
         QAction* chosen = menu.exec(event->screenPos());
         const Symbol name = chosen ? menu.getBehavior(chosen) : Symbol();
-        // The menu ran an event loop: what it was opened on may be gone.
+        // The entry is a step of its own: what a tool has pending (a point
+        // picked to clip at) is dropped, not taken into it.
+        if (!name.isNull() && guardedScene)
+            scene->getDocument()->abortCommand();
+        // The menu ran an event loop, and the drop reverted: what it was
+        // opened on may be gone.
         if (!name.isNull() && guardedScene && m_element->isAttached())
             runBehavior(name, scene, pos);
     }

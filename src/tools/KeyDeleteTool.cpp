@@ -48,10 +48,13 @@ void KeyDeleteTool::removeSelection()
         return;
     // The selected glyphs go one by one: whoever shows the selection hears once.
     const SelectionChangeBatch batch;
-    EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"));
+    // A step of its own: what a tool has pending (a point picked to clip
+    // at) is dropped, not taken into it.
+    EditStep step(getDocument(), elements.size() == 1 ? QStringLiteral("Remove item") : QStringLiteral("Remove items"),
+                  EditStep::Pending::Revert);
     // Last made first, so that Undo, which brings them back in the reverse
     // order, stacks their glyphs as they were. One that went already as a
-    // dependent of another is passed over.
+    // dependent of another, or with the work dropped, is passed over.
     for (auto element = elements.crbegin(); element != elements.crend(); ++element)
         (*element)->removeWithDependents();
     step.commit();

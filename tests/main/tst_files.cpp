@@ -130,7 +130,7 @@ private Q_SLOTS:
     void failedSaveChangesNothing();
     void previewIsKeptOutOfTheFile_data();
     void previewIsKeptOutOfTheFile();
-    void saveKeepsAndPushesTheOpenStep();
+    void saveLeavesTheOpenStepOutAndOpen();
     void cancelledDialogsDoNothing();
     void unreadableFileIsReported();
     void readErrorIsShownUnderTheArrow();
@@ -450,21 +450,34 @@ void TestFiles::previewIsKeptOutOfTheFile()
     QFile::remove(path(QStringLiteral("preview.kvd")));
 }
 
-void TestFiles::saveKeepsAndPushesTheOpenStep()
+// A step still open is a tool's work in progress, no part of the drawing
+// yet: the file holds the drawing without it, and it stays open, the same
+// step, which ends later as one step after the saved state.
+void TestFiles::saveLeavesTheOpenStepOutAndOpen()
 {
     resetDocuments();
     drawTriangle();
     Document* document = current();
     const int count = document->getUndoStack().count();
     document->beginCommand(QStringLiteral("Move point"));
-    document->getFirstObjectOfType<Point>()->setPos(QPointF(33, 44));
+    const quint64 step = document->getOpenStepId();
+    Point* point = document->getFirstObjectOfType<Point>();
+    const QPointF drawn = point->getPos();
+    point->setPos(QPointF(33, 44));
     m_dialogs->saveNames = {path(QStringLiteral("open step.kvd"))};
     QVERIFY(m_application->save());
-    QVERIFY(!document->isCommandOpen());
+    QVERIFY(document->isClean());
+    QVERIFY(!contentsOf(path(QStringLiteral("open step.kvd"))).contains("33,44"));
+    QCOMPARE(document->getOpenStepId(), step);
+    QCOMPARE(point->getPos(), QPointF(33, 44));
+
+    document->endCommand();
     QCOMPARE(document->getUndoStack().count(), count + 1);
     QCOMPARE(document->getUndoStack().text(count), QStringLiteral("Move point"));
+    QVERIFY(!document->isClean());
+    document->getUndoStack().undo();
     QVERIFY(document->isClean());
-    QVERIFY(contentsOf(path(QStringLiteral("open step.kvd"))).contains("33,44"));
+    QCOMPARE(point->getPos(), drawn);
     QFile::remove(path(QStringLiteral("open step.kvd")));
 }
 

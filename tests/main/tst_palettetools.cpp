@@ -1,4 +1,6 @@
+#include "common/ContextMenus.h"
 #include "common/DiagramTest.h"
+#include "common/DocumentDescription.h"
 #include "common/Drawing.h"
 #include "common/FakeDialogs.h"
 #include "common/ToolTesting.h"
@@ -7,6 +9,7 @@
 #include "diagram/FormScene.h"
 #include "diagram/SceneUI.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
+#include "diagram/glyph/LabelGlyph.h"
 #include "diagram/glyph/MemberGlyph.h"
 #include "io/XMLReader.h"
 #include "main/Application.h"
@@ -21,6 +24,8 @@
 #include "util/ErrorSink.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -54,6 +59,11 @@ private Q_SLOTS:
     void chosenToolWorksFromItsFirstMove();
     void saveKeepsTheExtendOffer_data();
     void saveKeepsTheExtendOffer();
+    void stepAmidAPickIsItsOwn_data();
+    void stepAmidAPickIsItsOwn();
+    void savedPickGoesWithItsTool();
+    void saveEndsTheLabelEdit_data();
+    void saveEndsTheLabelEdit();
 
 private:
     static void choose(const char* id) { Registered<Action>::get(Symbol(id))->setChecked(true); }
@@ -69,6 +79,8 @@ private:
     // A member drawn with "Add member" from (0, 60) to (100, 60), the mouse
     // then moved away from it.
     static Member* drawMember(FormDiagram* view);
+    // Reads the file into the document, as "Open" does.
+    static bool readFile(const QString& fileName, Document* document);
     // The clip tool chosen, and its first click made on the member at (50,
     // 0): a new point whose step stays open.
     std::shared_ptr<ClipTool> pendClipPoint(FormDiagram* view);
@@ -187,6 +199,12 @@ Member* TestPaletteTools::drawMember(FormDiagram* view)
             return member;
     }
     return nullptr;
+}
+
+bool TestPaletteTools::readFile(const QString& fileName, Document* document)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) && XMLReader().read(&file, document);
 }
 
 std::shared_ptr<ClipTool> TestPaletteTools::pendClipPoint(FormDiagram* view)
@@ -540,10 +558,8 @@ void TestPaletteTools::saveKeepsTheExtendOffer()
         key(view, "Ctrl+S");
     }
     QVERIFY(document->isClean());
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     KavolineDocument saved;
-    QVERIFY(XMLReader().read(&file, &saved));
+    QVERIFY(readFile(fileName, &saved));
     const QList<Member*> members = saved.getObjectsOfType<Member>();
     QCOMPARE(members.size(), 2);
     for (const Member* member : members)
@@ -560,6 +576,200 @@ void TestPaletteTools::saveKeepsTheExtendOffer()
     key(view, "Ctrl+Z");
     QVERIFY(drawn->isSegment());
     QVERIFY(document->isClean());
+}
+
+void TestPaletteTools::stepAmidAPickIsItsOwn_data()
+{
+    // What the tool has picked with its first click on the member at (50,
+    // 0): "clip" a new point to clip at, "parallel" the line to draw a
+    // parallel to.
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("action");
+    // The step the action records; none for a save.
+    QTest::addColumn<QString>("step");
+    // The steps done after the tool's next click, beyond those before the pick.
+    QTest::addColumn<QStringList>("afterClick");
+
+    for (const QString& pick : {QStringLiteral("clip"), QStringLiteral("parallel")}) {
+        const QString toolStep = pick == QLatin1String("clip") ? QStringLiteral("Clip line") : QStringLiteral("Add parallel");
+        // A step of its own drops a point picked to clip at, so the next
+        // click picks again; the line picked for a parallel is no change of
+        // the drawing and stays picked.
+        const auto after = [&](const QString& step) {
+            return pick == QLatin1String("clip") ? QStringList{step} : QStringList{step, toolStep};
+        };
+        QTest::newRow(qPrintable(pick + QStringLiteral(", Delete key")))
+            << pick << "Delete key" << "Remove item" << after(QStringLiteral("Remove item"));
+        QTest::newRow(qPrintable(pick + QStringLiteral(", context menu")))
+            << pick << "context menu" << "Delete member" << after(QStringLiteral("Delete member"));
+        QTest::newRow(qPrintable(pick + QStringLiteral(", Ctrl+S"))) << pick << "Ctrl+S" << QString() << QStringList{toolStep};
+    }
+}
+
+// A step taken while a tool has a pick pending records only itself, and a
+// save writes the drawing without the pick and leaves it pending: the
+// tool's own step is never split, and Undo never leaves half of it behind.
+void TestPaletteTools::stepAmidAPickIsItsOwn()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, action);
+    QFETCH(QString, step);
+    QFETCH(QStringList, afterClick);
+    const QString fileName = m_folder.filePath(QStringLiteral("pick.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    Member* other = drawMember(view);
+    QVERIFY(other);
+    choose("Arrow tool");
+    click(view, QPointF(50, 60));
+    QCOMPARE(selected(view->getFormScene()), ids({other}));
+    const QStringList steps = stepTexts(*document);
+    const QMap<int, QString> beforePick = drawingState(*document);
+    const QStringList described = describe(*document);
+
+    if (pick == QLatin1String("clip")) {
+        QVERIFY(!pendClipPoint(view)->isPicking());
+        QVERIFY(document->isCommandOpen());
+    } else {
+        choose("Add parallel");
+        click(view, QPointF(50, 0));
+    }
+    QCOMPARE(selected(view->getFormScene()), ids({other}));
+
+    if (action == QLatin1String("Delete key")) {
+        key(view, "Delete");
+    } else if (action == QLatin1String("context menu")) {
+        QVERIFY(chooseFromContextMenu(view, QPointF(50, 60), QStringLiteral("Delete member")).shown);
+        // The closed menu gives the keys back, as a window system does.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->setFocus();
+    } else {
+        m_dialogs->saveNames = {fileName};
+        key(view, "Ctrl+S");
+    }
+
+    // What the steps hold: the drawing before the pick, less what the action removed.
+    QMap<int, QString> kept = beforePick;
+    const QStringList stepsKept = step.isEmpty() ? steps : steps + QStringList{step};
+    QCOMPARE(stepTexts(*document), stepsKept);
+    if (step.isEmpty()) {
+        QVERIFY(document->isClean());
+        KavolineDocument saved;
+        QVERIFY(readFile(fileName, &saved));
+        QCOMPARE(describe(saved), described);
+        QCOMPARE(document->isCommandOpen(), pick == QLatin1String("clip"));
+    } else {
+        QVERIFY(!other->isAttached());
+        QVERIFY(!document->isCommandOpen());
+        QList<int> left = beforePick.keys();
+        left.removeOne(other->getId());
+        QCOMPARE(drawingState(*document).keys(), left);
+        kept = drawingState(*document);
+    }
+
+    if (pick == QLatin1String("clip"))
+        click(view, QPointF(20, 0));
+    else
+        click(view, QPointF(50, -100));
+    QCOMPARE(stepTexts(*document), steps + afterClick);
+
+    key(view, "Ctrl+Z");
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(stepTexts(*document), stepsKept);
+    QCOMPARE(drawingState(*document), kept);
+    QCOMPARE(document->isClean(), step.isEmpty());
+    QFile::remove(fileName);
+}
+
+// A save leaves the clip tool's pick its own: ending the tool drops it as it
+// would have without the save.
+void TestPaletteTools::savedPickGoesWithItsTool()
+{
+    const QString fileName = m_folder.filePath(QStringLiteral("pick.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    const QMap<int, QString> before = drawingState(*document);
+    const std::shared_ptr<ClipTool> tool = pendClipPoint(view);
+    m_dialogs->saveNames = {fileName};
+    key(view, "Ctrl+S");
+    QVERIFY(document->isClean());
+    QVERIFY(document->isCommandOpen());
+
+    choose("Arrow tool");
+    QVERIFY(tool->isFinished());
+    QVERIFY(!document->isCommandOpen());
+    QCOMPARE(drawingState(*document), before);
+    QCOMPARE(stepTexts(*document), QStringList{"Add member"});
+    QVERIFY(document->isClean());
+    QFile::remove(fileName);
+}
+
+void TestPaletteTools::saveEndsTheLabelEdit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("empty, Ctrl+S") << QString() << false;
+    QTest::newRow("empty, Save As") << QString() << true;
+    QTest::newRow("typed, Ctrl+S") << QStringLiteral("AB") << false;
+    QTest::newRow("typed, Save As") << QStringLiteral("AB") << true;
+}
+
+// A save ends the editing of a label's text first, as a click elsewhere
+// does: the file holds what the drawing keeps, and the drawing shows saved.
+void TestPaletteTools::saveEndsTheLabelEdit()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, saveAs);
+    const QString fileName = m_folder.filePath(QStringLiteral("label.kvd"));
+    Document* document = m_application->getCurrentDocument();
+    const MemberPtr member = addMember(document);
+    FormDiagram* view = showCurrent();
+    QVERIFY(view);
+    m_dialogs->saveNames = {fileName};
+    QVERIFY(m_application->saveAs());
+
+    choose("Add label");
+    click(view, QPointF(50, 0));
+    QVERIFY(member->hasLabel());
+    const LabelPtr label = member->getLabel();
+    const QPointer<LabelGlyph> glyph = dynamic_cast<LabelGlyph*>(view->getFormScene()->getGlyph(label.get()));
+    QVERIFY(glyph && glyph->isEditing());
+    QTest::keyClicks(view->viewport(), typed);
+    QCOMPARE(label->getText(), typed);
+
+    if (saveAs) {
+        m_dialogs->saveNames = {fileName};
+        Registered<Action>::get(Symbol("SaveAs"))->trigger();
+    } else {
+        key(view, "Ctrl+S");
+    }
+    QVERIFY(!glyph || !glyph->isEditing());
+    QCOMPARE(label->isAttached(), !typed.isEmpty());
+    QCOMPARE(stepTexts(*document).last(), typed.isEmpty() ? QStringLiteral("Remove label") : QStringLiteral("Edit label"));
+    QVERIFY(document->isClean());
+    const auto* tabs = static_cast<QTabWidget*>(m_application->getMainWindow()->centralWidget());
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("label.kvd"));
+    KavolineDocument saved;
+    QVERIFY(readFile(fileName, &saved));
+    QStringList savedTexts;
+    for (const Label* each : saved.getObjectsOfType<Label>())
+        savedTexts.append(each->getText());
+    QCOMPARE(savedTexts, typed.isEmpty() ? QStringList() : QStringList{typed});
+
+    // A click elsewhere finds nothing more to end.
+    const QStringList steps = stepTexts(*document);
+    choose("Arrow tool");
+    click(view, QPointF(50, 200));
+    QCOMPARE(stepTexts(*document), steps);
+    QVERIFY(document->isClean());
+    QCOMPARE(member->hasLabel(), !typed.isEmpty());
+    QCOMPARE(label->getText(), typed);
+    QFile::remove(fileName);
 }
 
 QTEST_MAIN(TestPaletteTools)

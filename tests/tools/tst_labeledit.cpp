@@ -27,6 +27,7 @@ private Q_SLOTS:
 
     void doubleClickEditsTheText_data();
     void doubleClickEditsTheText();
+    void emptiedLabelGoesInAStepOfItsOwn();
 
 private:
     std::unique_ptr<Drawing> m_drawing;
@@ -83,6 +84,29 @@ void TestLabelEdit::doubleClickEditsTheText()
     // The whole word is selected: a key replaces it.
     QTest::keyClicks(m_diagram->viewport(), QStringLiteral("z"));
     QCOMPARE(label->getText(), QStringLiteral("z"));
+}
+
+// A label whose editing ends without text goes in a step of its own, also
+// while a tool has work pending: that work is dropped, not taken in.
+void TestLabelEdit::emptiedLabelGoesInAStepOfItsOwn()
+{
+    QVERIFY(m_diagram->activate());
+    Document& document = m_drawing->document;
+    const LabelPtr label = m_drawing->makeLabel(m_drawing->point(QPointF(40, 40)).get());
+    m_drawing->add(label.get());
+    const QStringList steps = stepTexts(document);
+    // A point a tool made and still uses, its step open.
+    document.beginCommand(QStringLiteral("Add point on line"));
+    const PointPtr pending = m_drawing->makePoint(QPointF(-40, -40));
+    pending->addToDocument();
+
+    m_diagram->scene()->editLabel(label.get());
+    QTest::keyClick(m_diagram->viewport(), Qt::Key_Escape);
+
+    QVERIFY(!label->isAttached());
+    QVERIFY(!pending->isAttached());
+    QVERIFY(!document.isCommandOpen());
+    QCOMPARE(stepTexts(document), steps + QStringList{"Remove label"});
 }
 
 QTEST_MAIN(TestLabelEdit)

@@ -405,7 +405,7 @@ void TestSelectionTool::dragWhoseStepIsTakenEnds_data()
 
     // Undo reverts the drag and the step before it.
     QTest::newRow("undo") << true << kP << QStringList{};
-    // As a save does with the open step: what was dragged so far is kept, once.
+    // Something else pushes the open step: what was dragged so far is kept, once.
     QTest::newRow("pushed") << false << kP + QPointF(20, 0) << QStringList{"Move point"};
 }
 
