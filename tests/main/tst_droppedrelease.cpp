@@ -220,7 +220,9 @@ void TestDroppedRelease::dragEndsWhereTheViewLastSawTheMouse_data()
         QTest::addRow("selection moved, %s", diagram) << "selection" << force;
         QTest::addRow("rubber band, %s", diagram) << "band" << force;
         QTest::addRow("load's tail, %s", diagram) << "tail" << force;
+        QTest::addRow("load drawn, %s", diagram) << "load" << force;
     }
+    QTest::newRow("force polygon window moved") << "window" << false;
 }
 
 // The press and the moves reach the view; the release goes elsewhere; the
@@ -268,6 +270,23 @@ void TestDroppedRelease::dragEndsWhereTheViewLastSawTheMouse()
             return QList<QPointF>{QPointF(glyph && glyph->isSelected(), bandShown)};
         };
         expected = {QPointF(1, 0)};
+    } else if (gesture == "load") {
+        choose("Add load");
+        shown = [this] {
+            QList<QPointF> loads;
+            for (Load* load : document()->getObjectsOfType<Load>())
+                loads << load->getPoint()->getPos() << load->getVector();
+            return loads;
+        };
+        expected = {b + offset, offset};
+        step = QStringLiteral("Add load");
+    } else if (gesture == "window") {
+        ForcePolygon* forcePolygon = document()->getFirstObjectOfType<ForcePolygon>();
+        // On its title band.
+        from = forcePolygon->getPos() + QPointF(150, 3);
+        shown = [forcePolygon] { return QList<QPointF>{forcePolygon->getPos()}; };
+        expected = {forcePolygon->getPos() + offset};
+        step = QStringLiteral("Move force polygon");
     } else {
         const PointPtr acting = addPoint(type, b + QPointF(150, 0));
         document()->beginCommand(QStringLiteral("Add load"));
