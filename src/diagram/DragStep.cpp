@@ -48,9 +48,10 @@ void DragStep::keep(ModelObject* object)
     m_kept.emplace_back(object);
 }
 
-void DragStep::snapFrom(const QPointF& anchor, const QList<FeatureProvider*>& moving)
+void DragStep::snapFrom(const QPointF& anchor, const QList<FeatureProvider*>& moving,
+                        const QList<FeatureProvider*>& carried)
 {
-    m_snapper.begin(m_scene, anchor, moving);
+    m_snapper.begin(m_scene, anchor, moving, carried);
 }
 
 bool DragStep::isStepOpen() const

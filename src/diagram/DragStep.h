@@ -44,8 +44,10 @@ public:
     // Something the step needs, made in it or worked on: the step counts as
     // open only while it is in the document.
     void keep(ModelObject* object);
-    // Snaps what moves onto the scene's other glyphs, measured from `anchor`.
-    void snapFrom(const QPointF& anchor, const QList<FeatureProvider*>& moving);
+    // Snaps what moves onto the scene's glyphs that stay where they are,
+    // measured from `anchor`: `carried` moves along without snapping.
+    void snapFrom(const QPointF& anchor, const QList<FeatureProvider*>& moving,
+                  const QList<FeatureProvider*>& carried = {});
     QPointF snap(const QPointF& pos) { return m_snapper.snap(pos); }
     void stopSnapping() { m_snapper.clear(); }
 

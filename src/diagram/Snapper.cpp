@@ -73,6 +73,11 @@ void Snapper::addTarget(FeatureProvider* provider)
     add(m_targetProviders, provider);
 }
 
+void Snapper::addCarried(FeatureProvider* provider)
+{
+    m_carried.insert(provider);
+}
+
 void Snapper::addSceneTargets()
 {
     m_sceneTargets = true;
@@ -121,7 +126,8 @@ template <typename Container> Container& Snapper::bucket(ByTag<Container>& bucke
     return buckets.back().second;
 }
 
-void Snapper::begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving)
+void Snapper::begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving,
+                    const QList<FeatureProvider*>& carried)
 {
     clear();
     setScene(scene);
@@ -129,6 +135,10 @@ void Snapper::begin(Scene* scene, const QPointF& anchor, const QList<FeatureProv
     for (FeatureProvider* provider : moving) {
         if (provider)
             addMoving(provider);
+    }
+    for (FeatureProvider* provider : carried) {
+        if (provider)
+            addCarried(provider);
     }
     start(anchor);
 }
@@ -182,7 +192,7 @@ void Snapper::addSceneDynamicTargets()
         if (!wanted)
             continue;
         for (FeatureProvider* provider : m_index->getDynamicProviders(tag)) {
-            if (!isMoving(provider))
+            if (!movesWithDrag(provider))
                 add(m_targetProviders, provider);
         }
     }
@@ -192,8 +202,9 @@ void Snapper::targetsChanging(FeatureProvider* provider, const std::vector<const
                               bool removed)
 {
     // A provider that leaves is dropped, as one that is destroyed; one that
-    // moves keeps, for this drag, the targets it had at the start.
-    if (removed || isMoving(provider) || m_frozen.contains(provider))
+    // moves with the drag is no target at all; any other that moves keeps,
+    // for this drag, the targets it had at the start.
+    if (removed || movesWithDrag(provider) || m_frozen.contains(provider))
         return;
     std::vector<const Feature*> kept;
     for (const SnapIndex::Entry* entry : entries) {
@@ -403,7 +414,7 @@ void Snapper::considerIndexed(int axis, const Feature& moving, const SnapIndex::
     // since is among the static targets as it was.
     const auto consider = [&](const SnapIndex::Key& key) {
         const Feature& target = key.entry->feature;
-        if (key.entry->number >= m_indexCount || isMoving(target.getProvider()))
+        if (key.entry->number >= m_indexCount || movesWithDrag(target.getProvider()))
             return false;
         considerCandidate(axis, moving, target, -1);
         return true;
@@ -526,6 +537,7 @@ void Snapper::reset()
     m_providers.clear();
     m_movingProviders = {};
     m_targetProviders = {};
+    m_carried.clear();
     m_movingFeatures.clear();
     m_staticTargets.clear();
     for (auto& buckets : m_staticKeys)

@@ -57,6 +57,10 @@ public:
     // Adding a provider twice has no effect.
     void addMoving(FeatureProvider* provider);
     void addTarget(FeatureProvider* provider);
+    // A provider that moves with the drag without being dragged (it hangs
+    // on what is): it offers nothing to snap with, and, since it does not
+    // stay where it is, nothing to snap to.
+    void addCarried(FeatureProvider* provider);
     // Snaps to every glyph of the scene that does not move, as the scene
     // has them at `start`: the fixed targets come from the scene's index.
     void addSceneTargets();
@@ -65,9 +69,10 @@ public:
     // measured from. Appends to what is collected: reset first.
     void start(const QPointF& pos);
     // Sets up a drag in one call: clears what an earlier one left, then
-    // snaps the moving providers (null ones left out) onto the scene's
-    // other glyphs, measured from `anchor`.
-    void begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving);
+    // snaps the moving providers onto the scene's glyphs that neither move
+    // nor are carried along, measured from `anchor`. Null providers are left out.
+    void begin(Scene* scene, const QPointF& anchor, const QList<FeatureProvider*>& moving,
+               const QList<FeatureProvider*>& carried = {});
     // The cursor position, corrected onto the nearest targets on a slow move.
     QPointF snap(const QPointF& pos);
 
@@ -109,7 +114,10 @@ private:
 
     void add(ProviderSet& set, FeatureProvider* provider);
     bool isUsable(int slot);
-    bool isMoving(FeatureProvider* provider) const { return m_movingProviders.slotOf.contains(provider); }
+    bool movesWithDrag(FeatureProvider* provider) const
+    {
+        return m_movingProviders.slotOf.contains(provider) || m_carried.contains(provider);
+    }
     void addSceneDynamicTargets();
     void targetsChanging(FeatureProvider* provider, const std::vector<const SnapIndex::Entry*>& entries,
                          bool removed) override;
@@ -142,6 +150,9 @@ private:
     std::vector<Provider> m_providers;
     ProviderSet m_movingProviders;
     ProviderSet m_targetProviders;
+    // Only looked up, never asked: a new provider at the address of one
+    // that went is no target of this drag in any case.
+    QSet<FeatureProvider*> m_carried;
     QList<Feature> m_movingFeatures;
     // The targets of providers whose features never change during a drag,
     // and their keys per axis (0 x, 1 y), sorted once at start by their

@@ -5,6 +5,9 @@
 
 #include <boost/tuple/tuple.hpp>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -36,17 +39,19 @@ QList<ModelObject*> directNeighbours(const Index& index, ModelObject* object, Ot
     return result;
 }
 
-// Every object reachable from `start`, each once: the direct neighbours of an
-// object are listed together, then each of them is expanded in list order.
-// Objects already listed are neither listed nor expanded again, which also ends
-// cycles. An explicit stack keeps long chains off the call stack.
-template <typename Index> QList<ModelObject*> closure(const Index& index, ModelObject* start, OtherEnd otherEnd)
+// Every object reachable from the starts, each once: the direct neighbours of
+// an object are listed together, then each of them is expanded in list order,
+// the starts one after the other. Objects already listed are neither listed
+// nor expanded again, which also ends cycles; a start is listed only when it
+// is reached. An explicit stack keeps long chains off the call stack.
+template <typename Index, typename Starts>
+QList<ModelObject*> closure(const Index& index, const Starts& starts, OtherEnd otherEnd)
 {
     QList<ModelObject*> result;
-    if (!start)
-        return result;
     std::unordered_set<ModelObject*> listed;
-    std::vector<ModelObject*> pending{start};
+    std::vector<ModelObject*> pending;
+    std::copy_if(std::rbegin(starts), std::rend(starts), std::back_inserter(pending),
+                 [](ModelObject* start) { return start != nullptr; });
     while (!pending.empty()) {
         ModelObject* current = pending.back();
         pending.pop_back();
@@ -145,12 +150,17 @@ QList<ModelObject*> DependencyGraph::getRecordedDependencies(ModelObject* object
 
 QList<ModelObject*> DependencyGraph::getAllDependencies(ModelObject* object) const
 {
-    return closure(m_map.get<Dependent>(), object, &Entry::target);
+    return closure(m_map.get<Dependent>(), std::array{object}, &Entry::target);
 }
 
 QList<ModelObject*> DependencyGraph::getAllDependents(ModelObject* object) const
 {
-    return closure(m_map.get<Target>(), object, &Entry::dependent);
+    return closure(m_map.get<Target>(), std::array{object}, &Entry::dependent);
+}
+
+QList<ModelObject*> DependencyGraph::getAllDependents(const QList<ModelObject*>& objects) const
+{
+    return closure(m_map.get<Target>(), objects, &Entry::dependent);
 }
 
 void DependencyGraph::activate(ModelObject* object)

@@ -50,6 +50,9 @@ public:
     // Transitive closures: every reachable object once, direct ones first.
     QList<ModelObject*> getAllDependencies(ModelObject* object) const;
     QList<ModelObject*> getAllDependents(ModelObject* object) const;
+    // Every object reachable from any of them, once; the walk is shared, so
+    // it costs what is reached, however much the closures overlap.
+    QList<ModelObject*> getAllDependents(const QList<ModelObject*>& objects) const;
 
     void activate(ModelObject* object);
     void deactivate(ModelObject* object);

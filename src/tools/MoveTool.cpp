@@ -69,9 +69,21 @@ void MoveTool::start(const QPointF& pos)
     }
     orderMoved();
     QList<FeatureProvider*> moving;
-    for (const boost::intrusive_ptr<Element>& element : m_moved)
+    QList<ModelObject*> dragged;
+    for (const boost::intrusive_ptr<Element>& element : m_moved) {
         moving.append(scene->getGlyph(element.get()));
-    m_drag.snapFrom(m_startPos, moving);
+        dragged.append(element.get());
+    }
+    // What hangs on what is dragged (a member whose ends move, a point on
+    // it, a load whose point moves) leaves its place with the drag: the
+    // selection must not snap to where it was.
+    QList<FeatureProvider*> carried;
+    for (ModelObject* object : getDocument()->getDependencyGraph().getAllDependents(dragged)) {
+        auto* element = qobject_cast<Element*>(object);
+        if (element && !m_movedSet.contains(element))
+            carried.append(scene->getGlyph(element));
+    }
+    m_drag.snapFrom(m_startPos, moving, carried);
 }
 
 void MoveTool::orderMoved()

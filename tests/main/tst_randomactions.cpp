@@ -15,7 +15,9 @@
 // none for an element taken away; and each member must be drawn as it would
 // be drawn afresh from what the views show now. After a drag of the selection
 // with the arrow tool, each selected element that moves as a whole must show
-// where it was, moved by the drag's offset. Whenever a document has no open
+// where it was, moved by the drag's offset, and that offset must be the
+// mouse's, unless a snap onto a target that does not move with the drag
+// makes up the difference. Whenever a document has no open
 // step, its saved text must be what it was the last time its history stood
 // at the same step. At the end every step is undone and redone: the saved
 // text must come back to the new document's and then to the last one.
@@ -37,6 +39,7 @@
 #include "diagram/Diagram.h"
 #include "diagram/ForceScene.h"
 #include "diagram/FormScene.h"
+#include "diagram/glyph/Feature.h"
 #include "diagram/glyph/ForcePolygonGlyph.h"
 #include "diagram/glyph/Glyph.h"
 #include "diagram/glyph/LabelGlyph.h"
@@ -48,6 +51,7 @@
 #include "main/Application.h"
 #include "main/DocumentWidget.h"
 #include "main/MainWindow.h"
+#include "model/DependencyGraph.h"
 #include "model/Document.h"
 #include "model/kavoline/ForcePolygon.h"
 #include "model/kavoline/Grid.h"
@@ -68,6 +72,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -443,12 +448,14 @@ bool isFree(const Point* point)
 }
 
 // Equal but for the rounding of the arithmetic that placed them.
+bool sameCoordinate(double x, double y)
+{
+    return std::abs(x - y) <= 1e-6 * std::max({1.0, std::abs(x), std::abs(y)});
+}
+
 bool samePlace(QPointF a, QPointF b)
 {
-    const auto same = [](double x, double y) {
-        return std::abs(x - y) <= 1e-6 * std::max({1.0, std::abs(x), std::abs(y)});
-    };
-    return same(a.x(), b.x()) && same(a.y(), b.y());
+    return sameCoordinate(a.x(), b.x()) && sameCoordinate(a.y(), b.y());
 }
 
 QString pointText(QPointF pos)
@@ -510,33 +517,100 @@ std::optional<QPointF> commonOffset(const QList<QPointF>& before, const QList<QP
 }
 
 // Where a document stood when a drag began: its history, where its glyphs
-// showed their elements and where its points and the labels' subjects were.
+// showed their elements and offered their features to snap with, and where
+// its elements were.
 struct DragStart
 {
     QPointer<Document> document;
     QList<const QUndoCommand*> history;
     std::map<int, QList<std::pair<QString, QPointF>>> shown;
+    std::map<int, QList<Feature>> features;
     std::map<int, QList<QPointF>> shapes;
 };
 
 DragStart dragStartOf(MainWindow* window, Document* document)
 {
-    DragStart start{document, {}, {}, {}};
+    DragStart start{document, {}, {}, {}, {}};
     const QUndoStack& stack = document->getUndoStack();
     for (int i = 0; i < stack.index(); ++i)
         start.history.append(stack.command(i));
     for (Scene* scene : scenesOf(window, document)) {
-        for (Glyph* glyph : scene->getGlyphs())
+        for (Glyph* glyph : scene->getGlyphs()) {
             start.shown[glyph->getElement()->getId()] = shownPlaces(glyph);
+            start.features[glyph->getElement()->getId()] = glyph->getFeatures();
+        }
     }
     for (const ModelObjectPtr& object : document->getObjects()) {
-        if (auto* point = qobject_cast<Point*>(object.get()))
-            start.shapes[point->getId()] = shapeOf(point);
-        else if (auto* label = qobject_cast<Label*>(object.get()); label && label->getSubject())
-            start.shapes[label->getSubject()->getId()] = shapeOf(label->getSubject());
+        if (auto* element = qobject_cast<Element*>(object.get()))
+            start.shapes[element->getId()] = shapeOf(element);
     }
     return start;
 }
+
+// Where the mouse went in each scene while its left button was held: where
+// the button went down and the last move after that. Watched on the
+// application, so that it sees the events of every scene as the tools get them.
+class MouseTrail : public QObject
+{
+public:
+    MouseTrail() { QCoreApplication::instance()->installEventFilter(this); }
+
+    // From the press to the last move in the scene; nothing without both.
+    std::optional<QPointF> offsetIn(Scene* scene) const
+    {
+        const auto trail = m_trails.constFind(scene);
+        if (trail == m_trails.cend() || trail->scene != scene || !trail->last)
+            return std::nullopt;
+        return *trail->last - trail->press;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* scene = qobject_cast<Scene*>(watched);
+        // Only events of the kinds below are mouse events.
+        const auto mouse = [event] { return static_cast<const QGraphicsSceneMouseEvent*>(event); };
+        switch (scene ? event->type() : QEvent::None) {
+        // A double click arms a drag as a press does.
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseDoubleClick:
+            if (mouse()->button() == Qt::LeftButton)
+                m_trails.insert(scene, Trail{scene, mouse()->scenePos(), std::nullopt, true});
+            break;
+        case QEvent::GraphicsSceneMouseMove:
+            if (Trail* trail = heldIn(scene))
+                trail->last = mouse()->scenePos();
+            break;
+        // The release ends the drag, also one the view made up for a release
+        // that went elsewhere: a move after it moves nothing.
+        case QEvent::GraphicsSceneMouseRelease:
+            if (Trail* trail = heldIn(scene); trail && mouse()->button() == Qt::LeftButton)
+                trail->held = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct Trail
+    {
+        // A scene made later at the address of one that went has a trail of its own.
+        QPointer<Scene> scene;
+        QPointF press;
+        std::optional<QPointF> last;
+        bool held;
+    };
+
+    Trail* heldIn(Scene* scene)
+    {
+        const auto trail = m_trails.find(scene);
+        return trail != m_trails.end() && trail->held ? &*trail : nullptr;
+    }
+
+    QHash<const Scene*, Trail> m_trails;
+};
 
 // Whether the selected element must show where it was moved by the drag's
 // offset, as a whole; what it does otherwise is its own and not checked.
@@ -577,13 +651,78 @@ bool movesByOffset(const Element* element, const DragStart& start, QPointF offse
     return false;
 }
 
+// How far, on an axis, a dragged feature snaps onto a target.
+constexpr double kSnapReach = 8.0;
+
+// What a drag of the selection takes along by itself: what each selected
+// element drags when it moves, or the element when that is nothing.
+QSet<Element*> draggedBy(const QList<Glyph*>& selection)
+{
+    QSet<Element*> dragged;
+    for (const Glyph* glyph : selection) {
+        const QList<ModelObject*> along = glyph->getElement()->collectMoveSet();
+        if (along.isEmpty())
+            dragged.insert(glyph->getElement());
+        for (ModelObject* object : along) {
+            if (auto* element = qobject_cast<Element*>(object))
+                dragged.insert(element);
+        }
+    }
+    return dragged;
+}
+
+// Whether a snap explains the correction on an axis between where the
+// mouse took the dragged features and where the drag left them: a target
+// within reach, of something whose place follows from nothing dragged.
+bool snapsOntoStandingTarget(const DragStart& start, Scene* scene, const QSet<Element*>& dragged, QPointF mouse,
+                             int axis, double correction)
+{
+    if (std::abs(correction) > kSnapReach * (1 + 1e-9))
+        return false;
+    QList<Feature> moving;
+    for (Element* element : dragged) {
+        Glyph* glyph = scene->getGlyph(element);
+        const auto features = start.features.find(element->getId());
+        if (!glyph || features == start.features.end())
+            continue;
+        for (const Feature& feature : features->second)
+            moving.append(Feature(glyph, feature.getScenePos() + mouse - glyph->getScenePos(), feature.getKind(),
+                                  feature.getTag()));
+    }
+    const DependencyGraph& graph = scene->getDocument()->getDependencyGraph();
+    const auto isDragged = [&dragged](ModelObject* object) {
+        auto* element = qobject_cast<Element*>(object);
+        return element && dragged.contains(element);
+    };
+    for (Glyph* glyph : glyphsById(scene)) {
+        const QList<ModelObject*> dependencies = graph.getAllDependencies(glyph->getElement());
+        if (isDragged(glyph->getElement()) || std::any_of(dependencies.cbegin(), dependencies.cend(), isDragged))
+            continue;
+        // Asked for each feature alone, the grid and the members offer all
+        // they may have offered, whichever feature came first in the drag.
+        for (const Feature& asking : moving) {
+            for (const Feature& target : glyph->getTargetFeatures({asking}, QPointF())) {
+                for (const Feature& feature : moving) {
+                    if (target.isOnAxis(axis) && feature.isOnAxis(axis)
+                        && Feature::isCompatible(feature.getTag(), target.getTag())
+                        && sameCoordinate(getCoordinate(axis, target.getScenePos() - feature.getScenePos()),
+                                          correction))
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // Where a drag of the selection with the arrow tool that ended in a move
 // step left an element of the selection elsewhere than the drag's offset
 // from where it was. The offset is the one the free points of the scene
 // show: the drag moves each of them by the whole offset, and nothing else
-// moves them. A drag taken away (Undo while it went on) made no move step
-// and is not checked.
-QStringList dragFaults(const DragStart& start, Scene* scene)
+// moves them. That offset is the mouse's (`mouse`, when known) but where a
+// target that does not move lies within reach. A drag taken away (Undo
+// while it went on) made no move step and is not checked.
+QStringList dragFaults(const DragStart& start, Scene* scene, std::optional<QPointF> mouse)
 {
     Document* document = start.document;
     if (!document || !scene || scene->getDocument() != document || document->isCommandOpen())
@@ -625,6 +764,18 @@ QStringList dragFaults(const DragStart& start, Scene* scene)
     if (!first && !holdsFreePoint)
         return faults;
     const QPointF offset = first ? first->second : QPointF();
+
+    if (mouse && !samePlace(offset, *mouse)) {
+        const QSet<Element*> dragged = draggedBy(selected);
+        for (int axis : {0, 1}) {
+            const double correction = getCoordinate(axis, offset - *mouse);
+            if (sameCoordinate(correction, 0) || snapsOntoStandingTarget(start, scene, dragged, *mouse, axis, correction))
+                continue;
+            faults << QStringLiteral("the drag moved the free points by %1, the mouse by %2, with no target that "
+                                     "stays where it is within reach in %3")
+                          .arg(pointText(offset), pointText(*mouse), axis ? QStringLiteral("y") : QStringLiteral("x"));
+        }
+    }
 
     for (Glyph* glyph : glyphsById(scene)) {
         const Element* element = glyph->getElement();
@@ -733,7 +884,8 @@ public:
     {
         if (!m_dragStart || !m_dragEnded)
             return {};
-        const QStringList faults = dragFaults(*m_dragStart, Scene::getActiveScene());
+        Scene* scene = Scene::getActiveScene();
+        const QStringList faults = dragFaults(*m_dragStart, scene, m_mouseTrail.offsetIn(scene));
         m_dragStart.reset();
         m_dragEnded = false;
         return faults;
@@ -1245,6 +1397,7 @@ private:
     QPoint m_mouse;
     std::optional<DragStart> m_dragStart;
     bool m_dragEnded = false;
+    MouseTrail m_mouseTrail;
 };
 
 } // namespace

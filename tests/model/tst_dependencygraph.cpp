@@ -297,6 +297,14 @@ void TestDependencyGraph::closureListsObjectsReachedTwiceOnce()
     f.graph.addDependency(d, e);
     QCOMPARE(f.graph.getAllDependents(a), expected);
     QCOMPARE(f.graph.getAllDependencies(e), f.graph.getDependencies(e) + Objects{a});
+
+    // From several starts, also when one is reached from another, and
+    // whatever is given that is nothing.
+    QCOMPARE(f.graph.getAllDependents(Objects{d, b}), Objects{e});
+    const Objects fromBoth = f.graph.getAllDependents(Objects{e, b, nullptr, a});
+    QCOMPARE(QSet<ModelObject*>(fromBoth.cbegin(), fromBoth.cend()), (QSet<ModelObject*>{b, d, e}));
+    QCOMPARE(fromBoth.size(), 3);
+    QVERIFY(f.graph.getAllDependents(Objects{}).isEmpty());
 }
 
 void TestDependencyGraph::closureEndsOnCyclesAndListsStartOnlyIfReachable()

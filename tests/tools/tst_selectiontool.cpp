@@ -61,6 +61,8 @@ private Q_SLOTS:
     void labelDraggedWithItsSubjectKeepsItsValuesExactly_data();
     void labelDraggedWithItsSubjectKeepsItsValuesExactly();
     void pointOnALineMovesOnceWithIt();
+    void smallDragsFollowTheMouse_data();
+    void smallDragsFollowTheMouse();
 
 private:
     // The element a letter names: p, q, r, the member m, its ends a and b.
@@ -703,6 +705,100 @@ void TestSelectionTool::pointOnALineMovesOnceWithIt()
     m_drawing->document.undo();
     QCOMPARE(onLine->getPos(), QPointF(25, 0));
     QCOMPARE(labelGlyph->pos(), labelWas);
+}
+
+void TestSelectionTool::smallDragsFollowTheMouse_data()
+{
+    // What carries the label: "member", "point" or "load". The drag starts
+    // on it and goes a pixel at a time in the direction given.
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<int>("pixels");
+
+    // Each drag comes within reach of where something that moves with it
+    // was at the press. The member's own line, 10 below its label, as in
+    // the recipe that showed the fault.
+    QTest::newRow("member with its label") << "member" << QPoint(0, 1) << 6;
+    // A point on a member of the point, 10 along from it.
+    QTest::newRow("point with its label") << "point" << QPoint(1, 0) << 4;
+    // The load's own tail, 12 above its point.
+    QTest::newRow("load with its label") << "load" << QPoint(0, -1) << 5;
+}
+
+// A selection follows the mouse as one thing dragged alone does: what moves
+// with the drag (a member whose ends move, a point on it, a load whose
+// point moves) does not stay where it was, and nothing snaps to where it was.
+void TestSelectionTool::smallDragsFollowTheMouse()
+{
+    QFETCH(QString, subject);
+    QFETCH(QPoint, step);
+    QFETCH(int, pixels);
+
+    // Away from the fixture's points on both axes.
+    const QPointF start(130, 40);
+    const QPointF end(230, 40);
+    Drawing& drawing = *m_drawing;
+    const PointPtr s = drawing.point(start);
+    MemberPtr member;
+    PointPtr onMember;
+    LoadPtr load;
+    Element* labeled = s.get();
+    QPointF grip = start;
+    if (subject == QLatin1String("load")) {
+        load = drawing.load(s.get(), QPointF(0, 12));
+        labeled = load.get();
+        // On the arrow head, clear of the tail's handle.
+        grip = start + QPointF(5, -15);
+    } else {
+        member = drawing.member(s.get(), drawing.point(end).get());
+        if (subject == QLatin1String("member")) {
+            labeled = member.get();
+            grip = start + QPointF(20, 0);
+        } else {
+            onMember = drawing.onLine(member.get(), 0.1);
+        }
+    }
+    const LabelPtr label = drawing.label(labeled);
+    drawing.step("Name", [&] { label->setText(QStringLiteral("MM")); });
+    QVERIFY(m_view->show(QPointF(100, 0)));
+    Scene* scene = m_view->scene();
+    Glyph* labelGlyph = scene->getGlyph(label.get());
+    const int before = steps();
+
+    if (member && labeled == member.get()) {
+        m_view->press(start + QPointF(-20, -60));
+        m_view->move(end + QPointF(20, 60));
+        m_view->release(end + QPointF(20, 60));
+        QCOMPARE(selected(scene), ids({s.get(), member->getEnd(), member.get(), label.get()}));
+    } else {
+        m_view->click(grip);
+        m_view->click(labelGlyph->sceneBoundingRect().center(), Qt::ShiftModifier);
+        QCOMPARE(selected(scene), ids({labeled, label.get()}));
+    }
+    const QList<Point*> points = drawing.document.getObjectsOfType<Point>();
+    QList<QPointF> pointsWere;
+    for (const Point* point : points)
+        pointsWere.append(point->getPos());
+    const QPointF labelWas = labelGlyph->pos();
+
+    const QPoint from = m_view->at(grip);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= pixels; ++i)
+        QTest::mouseMove(m_view->viewport(), from + i * step);
+    const QPoint to = from + pixels * step;
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    const QPointF offset = m_view->view.mapToScene(to) - m_view->view.mapToScene(from);
+    QCOMPARE(stepTexts(drawing.document).mid(before), QStringList{"Move objects"});
+
+    // The free points dragged moved by the drag, the others not at all.
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        Point* point = points.at(i);
+        if (point == onMember.get())
+            continue;
+        const bool dragged = point == s.get() || (member && labeled == member.get() && point == member->getEnd());
+        QCOMPARE(point->getPos(), pointsWere.at(i) + (dragged ? offset : QPointF()));
+    }
+    QCOMPARE(labelGlyph->pos(), labelWas + offset);
 }
 
 QTEST_MAIN(TestSelectionTool)
