@@ -3,10 +3,10 @@
 // of the palette with presses, drags and releases at random places and on
 // the elements, double clicks, right clicks with a random menu entry, text,
 // Tab, Enter, Escape, Backspace and Delete, Undo and Redo in bursts and in
-// the middle of a drag, drags whose release a menu or another window takes,
-// jumps through "History", the grid, scale and force
-// polygon toggles, the force polygon window moved, resized, its buttons
-// pressed, a second tab and switches between the tabs, a copy of the
+// the middle of a drag, drags nudged a pixel at a time, drags whose release
+// a menu or another window takes, jumps through "History", the grid, scale
+// and force polygon toggles, the force polygon window moved, resized, its
+// buttons pressed, a second tab and switches between the tabs, a copy of the
 // drawing in front opened in a tab of its own, and the main window resized.
 //
 // After every action the posted work runs and the whole window is painted,
@@ -827,6 +827,7 @@ public:
         using Choice = std::pair<int, std::function<QString()>>;
         const std::vector<Choice> whileHolding = {
             {6, [this] { return moveHeld(); }},
+            {4, [this] { return nudgeHeld(); }},
             {5, [this] { return releaseHeld(); }},
             {2, [this] { return amidDrag(undoOrRedoKey()); }},
             {1, [this] { return amidDrag(key()); }},
@@ -1077,6 +1078,20 @@ private:
                                        : aim();
         const QString done = doing(QStringLiteral("move held ") + at(aimed));
         moveTo(aimed.first);
+        return done;
+    }
+
+    // A few slow moves with the button held, a pixel at a time on each
+    // axis, on which a drag snaps.
+    QString nudgeHeld()
+    {
+        QPoint step;
+        while (step.isNull())
+            step = QPoint(uniform(-1, 1), uniform(-1, 1));
+        const int count = uniform(1, 6);
+        const QString done = doing(QStringLiteral("nudge held %1 times by %2,%3").arg(count).arg(step.x()).arg(step.y()));
+        for (int i = 0; i < count; ++i)
+            moveTo(m_mouse + step);
         return done;
     }
 
