@@ -475,14 +475,25 @@ void BM_PressOnSelected(benchmark::State& state)
         bareSelection.append(bare.ellipses[std::size_t(i)]);
     }
     const QPointF at = pointPos(chosen[chosen.size() / 2], sideOf(n));
+    // Bare Qt's click leaves the clicked item alone selected, and its
+    // selection is set again after each round, which repaints it. The
+    // program's is set again the same way, though its click keeps it: each
+    // side's press then follows the same work of the other side, and finds
+    // the machine's caches as full of it.
     runTurns(state,
              {[&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
-              [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
+              [&](int) {
+                  send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  program.scene()->clearSelection();
+                  for (int64_t i : chosen)
+                      program.glyphOf(i)->setSelected(true);
+                  settle();
+              },
               [&](int) { return selectionFault(*program.scene(), programSelection); }},
              {[&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
               [&](int) {
-                  // A click without a drag leaves bare Qt with the clicked item alone selected.
                   send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  bare.scene.clearSelection();
                   for (QGraphicsItem* item : bareSelection)
                       item->setSelected(true);
                   settle();
