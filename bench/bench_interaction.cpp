@@ -7,6 +7,11 @@
 // (`x_bare_qt`); the two are measured in turns, so that the load of the
 // machine falls on both alike. Where the program's members follow their
 // points, bare Qt's lines follow their ellipses too ("bare + follow").
+// After each of the first two rounds, which between them hold every event a
+// case alternates, the case checks on both sides that the events did what it
+// claims (the press selected or kept what it should, the drag moved what it
+// drags by the cursor's offset, the band selected what it covers); a case
+// whose events did something else ends with the error instead of a figure.
 #include "diagram/Diagram.h"
 #include "diagram/FormScene.h"
 #include "diagram/glyph/Glyph.h"
@@ -14,19 +19,25 @@
 #include "model/kavoline/KavolineDocument.h"
 #include "model/kavoline/Member.h"
 #include "model/kavoline/Point.h"
+#include "tools/MarqueeSelectionTool.h"
+#include "tools/MoveTool.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QSet>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -88,6 +99,12 @@ void sendSettled(QGraphicsView& view, QEvent::Type type, QPointF scenePos, Qt::M
 {
     send(view, type, scenePos, buttons, modifiers);
     settle();
+}
+
+// Where the view's events put a scene position: on the view's pixel grid.
+QPointF viewed(const QGraphicsView& view, QPointF scenePos)
+{
+    return view.mapToScene(view.mapFromScene(scenePos));
 }
 
 // A lattice point: follows with the lines that end on it, when asked to.
@@ -238,8 +255,18 @@ std::vector<int64_t> spreadPoints(int64_t n, int count)
     return chosen;
 }
 
-// One timed event of each, in turns; `prepare` runs untimed before it,
-// `after` untimed after it.
+// One side of a case: the event timed, what runs untimed before and after
+// it, and the check of what the event did, which names what went wrong (an
+// empty text when nothing did).
+struct Side
+{
+    std::function<void(int)> event;
+    std::function<void(int)> before = {};
+    std::function<void(int)> after = {};
+    std::function<QString(int)> check = {};
+};
+
+// One timed event of each side, in turns.
 struct Turns
 {
     std::vector<double> program;
@@ -281,31 +308,94 @@ struct Turns
     return Turns::timed([&] { event(step); });
 }
 
+// Whether the side's event of this round did what the case claims; ends
+// the case with the fault otherwise. Checked in the first two rounds only.
+bool checked(benchmark::State& state, const char* who, const Side& side, int step)
+{
+    if (step > 2 || !side.check)
+        return true;
+    const QString fault = side.check(step);
+    if (fault.isEmpty())
+        return true;
+    const QString error = QStringLiteral("%1, round %2: %3").arg(QLatin1String(who)).arg(step).arg(fault);
+    state.SkipWithError(error.toStdString().c_str());
+    return false;
+}
+
 // Runs one round per iteration: the program's event, then bare Qt's; the
 // iteration's time is the program's.
-void runTurns(benchmark::State& state, const std::function<void(int)>& program,
-              const std::function<void(int)>& bare, const std::function<void(int)>& programBefore = {},
-              const std::function<void(int)>& bareBefore = {}, const std::function<void(int)>& programAfter = {},
-              const std::function<void(int)>& bareAfter = {})
+void runTurns(benchmark::State& state, const Side& program, const Side& bare)
 {
     Turns turns;
     int step = 0;
     for (auto _ : state) {
         ++step;
-        if (programBefore)
-            programBefore(step);
-        const double p = timeProgram(program, step);
-        if (programAfter)
-            programAfter(step);
-        if (bareBefore)
-            bareBefore(step);
-        turns.bare.push_back(timeBare(bare, step));
-        if (bareAfter)
-            bareAfter(step);
+        if (program.before)
+            program.before(step);
+        const double p = timeProgram(program.event, step);
+        if (!checked(state, "program", program, step))
+            break;
+        if (program.after)
+            program.after(step);
+        if (bare.before)
+            bare.before(step);
+        turns.bare.push_back(timeBare(bare.event, step));
+        if (!checked(state, "bare Qt", bare, step))
+            break;
+        if (bare.after)
+            bare.after(step);
         turns.program.push_back(p);
         state.SetIterationTime(p);
     }
     turns.report(state);
+}
+
+// What is wrong with the scene's selection when it is not exactly `expected`.
+template <typename Items> QString selectionFault(const QGraphicsScene& scene, const Items& expected)
+{
+    const QSet<QGraphicsItem*> wanted(expected.begin(), expected.end());
+    const QList<QGraphicsItem*> selected = scene.selectedItems();
+    const auto hits = std::count_if(selected.cbegin(), selected.cend(),
+                                    [&](QGraphicsItem* item) { return wanted.contains(item); });
+    if (hits == wanted.size() && selected.size() == wanted.size())
+        return {};
+    return QStringLiteral("%1 items selected, %2 of the %3 it should be")
+        .arg(selected.size())
+        .arg(hits)
+        .arg(wanted.size());
+}
+
+QString text(QPointF p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// Notes where the last mouse move reached a scene, while it is there.
+class MoveProbe : public QObject
+{
+public:
+    explicit MoveProbe(QGraphicsScene& scene) { scene.installEventFilter(this); }
+    std::optional<QPointF> reached;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::GraphicsSceneMouseMove)
+            reached = static_cast<QGraphicsSceneMouseEvent*>(event)->scenePos();
+        return false;
+    }
+};
+
+// Whether the move to `pos` reached the probe's scene at its place.
+QString hoverFault(MoveProbe& probe, const QGraphicsView& view, QPointF pos)
+{
+    const std::optional<QPointF> reached = std::exchange(probe.reached, std::nullopt);
+    if (!reached)
+        return QStringLiteral("the move did not reach the scene");
+    if (*reached != viewed(view, pos))
+        return QStringLiteral("the move reached the scene at %1, not at %2")
+            .arg(text(*reached), text(viewed(view, pos)));
+    return {};
 }
 
 // Hovering over empty space in the program's view alone, or in its window
@@ -314,9 +404,13 @@ void hover(benchmark::State& state, bool inWindow)
 {
     Program program(state.range(0), inWindow);
     Bare bare(state.range(0), program.view->size());
-    runTurns(
-        state, [&](int step) { send(*program.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); },
-        [&](int step) { send(bare.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); });
+    MoveProbe programProbe(*program.scene());
+    MoveProbe bareProbe(bare.scene);
+    runTurns(state,
+             {[&](int step) { send(*program.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); }, {}, {},
+              [&](int step) { return hoverFault(programProbe, *program.view, emptyPlace(step)); }},
+             {[&](int step) { send(bare.view, QEvent::MouseMove, emptyPlace(step), Qt::NoButton); }, {}, {},
+              [&](int step) { return hoverFault(bareProbe, bare.view, emptyPlace(step)); }});
 }
 
 void BM_HoverInView(benchmark::State& state)
@@ -336,20 +430,25 @@ void BM_PressOnPoint(benchmark::State& state)
     Program program(n, false);
     Bare bare(n, kViewSize);
     const int side = sideOf(n);
-    const QPointF at = pointPos(side + 1, side);
-    runTurns(
-        state, [&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
-        [&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {}, {},
-        [&](int) {
-            send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-            program.scene()->clearSelection();
-            settle();
-        },
-        [&](int) {
-            send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-            bare.scene.clearSelection();
-            settle();
-        });
+    const int64_t pressed = side + 1;
+    const QPointF at = pointPos(pressed, side);
+    runTurns(state,
+             {[&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
+              [&](int) {
+                  send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  program.scene()->clearSelection();
+                  settle();
+              },
+              [&](int) { return selectionFault(*program.scene(), QList<QGraphicsItem*>{program.glyphOf(pressed)}); }},
+             {[&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
+              [&](int) {
+                  send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  bare.scene.clearSelection();
+                  settle();
+              },
+              [&](int) {
+                  return selectionFault(bare.scene, QList<QGraphicsItem*>{bare.ellipses[std::size_t(pressed)]});
+              }});
 }
 
 void selectSpread(Program& program, Bare& bare, const std::vector<int64_t>& chosen)
@@ -369,74 +468,178 @@ void BM_PressOnSelected(benchmark::State& state)
     Bare bare(n, kViewSize);
     const std::vector<int64_t> chosen = spreadPoints(n, kSelected);
     selectSpread(program, bare, chosen);
+    QList<QGraphicsItem*> programSelection;
+    QList<QGraphicsItem*> bareSelection;
+    for (int64_t i : chosen) {
+        programSelection.append(program.glyphOf(i));
+        bareSelection.append(bare.ellipses[std::size_t(i)]);
+    }
     const QPointF at = pointPos(chosen[chosen.size() / 2], sideOf(n));
-    runTurns(
-        state, [&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
-        [&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {}, {},
-        [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
-        [&](int) {
-            // A click without a drag leaves bare Qt with the clicked item alone selected.
-            send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-            for (int64_t i : chosen)
-                bare.ellipses[std::size_t(i)]->setSelected(true);
-            settle();
-        });
+    // Bare Qt's click leaves the clicked item alone selected, and its
+    // selection is set again after each round, which repaints it. The
+    // program's is set again the same way, though its click keeps it: each
+    // side's press then follows the same work of the other side, and finds
+    // the machine's caches as full of it.
+    runTurns(state,
+             {[&](int) { send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
+              [&](int) {
+                  send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  program.scene()->clearSelection();
+                  for (int64_t i : chosen)
+                      program.glyphOf(i)->setSelected(true);
+                  settle();
+              },
+              [&](int) { return selectionFault(*program.scene(), programSelection); }},
+             {[&](int) { send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton); }, {},
+              [&](int) {
+                  send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                  bare.scene.clearSelection();
+                  for (QGraphicsItem* item : bareSelection)
+                      item->setSelected(true);
+                  settle();
+              },
+              [&](int) { return selectionFault(bare.scene, bareSelection); }});
 }
 
-// The first move of a drag of one point, pressed on just before.
+// The newest tool of the program's stack as a T, or null.
+template <typename T> T* newestTool(const Program& program)
+{
+    const QList<ToolPtr> tools = program.scene()->getToolStack().getTools();
+    return tools.isEmpty() ? nullptr : dynamic_cast<T*>(tools.first().get());
+}
+
+// What is wrong with a point that is not where it was plus `offset`.
+QString placeFault(QPointF was, QPointF is, QPointF offset)
+{
+    if (QLineF(is, was + offset).length() <= 1e-6)
+        return {};
+    return QStringLiteral("moved by %1, not by %2").arg(text(is - was), text(offset));
+}
+
+// The first move of a drag of one point, pressed on just before. In the
+// program it starts the drag, which moves the point from the next move on;
+// bare Qt moves the point at once.
 void BM_FirstMove(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     Program program(n, false);
     Bare bare(n, kViewSize);
     const int side = sideOf(n);
-    const QPointF at = pointPos(side + 1, side);
+    const int64_t pressed = side + 1;
+    const QPointF at = pointPos(pressed, side);
     // Away and back in turns, so that each drag starts where the point is.
     const auto from = [&](int step) { return at + QPointF(step % 2 ? 0 : 3, 0); };
     const auto to = [&](int step) { return at + QPointF(step % 2 ? 3 : 0, 0); };
+    BareEllipse* ellipse = bare.ellipses[std::size_t(pressed)];
+    QPointF ellipseWas;
     BareEllipse::s_follow = true;
-    runTurns(
-        state, [&](int step) { send(*program.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
-        [&](int step) { send(bare.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
-        [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
-        [&](int step) { sendSettled(bare.view, QEvent::MouseButtonPress, from(step), Qt::LeftButton); },
-        [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
-        [&](int step) { sendSettled(bare.view, QEvent::MouseButtonRelease, to(step), Qt::NoButton); });
+    runTurns(state,
+             {[&](int step) { send(*program.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
+              [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton); },
+              [&](int) { sendSettled(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton); },
+              [&](int) {
+                  const auto* mover = newestTool<MoveTool>(program);
+                  if (!mover)
+                      return QStringLiteral("the move started no drag");
+                  const QList<Element*> moved = mover->getMovedElements();
+                  if (moved != QList<Element*>{program.points[std::size_t(pressed)].get()})
+                      return QStringLiteral("the drag moves %1 elements, not the pressed point alone")
+                          .arg(moved.size());
+                  return QString();
+              }},
+             {[&](int step) { send(bare.view, QEvent::MouseMove, to(step), Qt::LeftButton); },
+              [&](int step) {
+                  ellipseWas = ellipse->pos();
+                  sendSettled(bare.view, QEvent::MouseButtonPress, from(step), Qt::LeftButton);
+              },
+              [&](int step) { sendSettled(bare.view, QEvent::MouseButtonRelease, to(step), Qt::NoButton); },
+              [&](int step) {
+                  const QString fault = placeFault(ellipseWas, ellipse->pos(),
+                                                   viewed(bare.view, to(step)) - viewed(bare.view, from(step)));
+                  return fault.isEmpty() ? fault : QStringLiteral("the point ") + fault;
+              }});
     BareEllipse::s_follow = false;
 }
 
-// Later moves of a drag, back and forth by `step` view pixels after a first
-// move of one: slow ones (which snap in the program) by default; bare Qt's
-// lines follow their ellipses.
-void dragMoves(benchmark::State& state, Program& program, Bare& bare, QPointF at, QPointF step = QPointF(1, 1))
+// What is wrong with where the lattice's points show, when the moved ones
+// are not each where they were plus `offset` and the others where they were.
+QString moveFault(const std::vector<QPointF>& was, const std::function<QPointF(std::size_t)>& isAt,
+                  const std::vector<int64_t>& moved, QPointF offset)
+{
+    std::vector<QPointF> offsets(was.size());
+    for (int64_t i : moved)
+        offsets[std::size_t(i)] = offset;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        if (const QString fault = placeFault(was[i], isAt(i), offsets[i]); !fault.isEmpty())
+            return QStringLiteral("point %1 ").arg(i) + fault;
+    }
+    return {};
+}
+
+// Later moves of a drag of the points `moved`, pressed at `at`: after a
+// first move of one view pixel, which starts the drag, back and forth by
+// `step` view pixels from there, or from `from` when given. Bare Qt's lines
+// follow their ellipses.
+void dragMoves(benchmark::State& state, Program& program, Bare& bare, const std::vector<int64_t>& moved, QPointF at,
+               QPointF step, std::optional<QPointF> from = std::nullopt)
 {
     BareEllipse::s_follow = true;
+    std::vector<QPointF> programWas;
+    std::vector<QPointF> bareWas;
+    for (std::size_t i = 0; i < program.points.size(); ++i) {
+        programWas.push_back(program.glyphOf(int64_t(i))->pos());
+        bareWas.push_back(bare.ellipses[i]->pos());
+    }
     // Both views show the drawing at the same scale.
     const double unit = 1.0 / program.view->transform().m11();
     const QPointF first = at + QPointF(unit, 0);
-    send(*program.view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(*program.view, QEvent::MouseMove, first, Qt::LeftButton);
-    send(bare.view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    send(bare.view, QEvent::MouseMove, first, Qt::LeftButton);
+    for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
+        send(*view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(*view, QEvent::MouseMove, first, Qt::LeftButton);
+        if (from)
+            send(*view, QEvent::MouseMove, *from, Qt::LeftButton);
+    }
     settle();
-    const auto to = [&](int i) { return first + (i % 2 ? step * unit : QPointF()); };
-    runTurns(
-        state, [&](int i) { send(*program.view, QEvent::MouseMove, to(i), Qt::LeftButton); },
-        [&](int i) { send(bare.view, QEvent::MouseMove, to(i), Qt::LeftButton); });
+    const QPointF origin = from.value_or(first);
+    const auto to = [&](int i) { return origin + (i % 2 ? step * unit : QPointF()); };
+    runTurns(state,
+             {[&](int i) { send(*program.view, QEvent::MouseMove, to(i), Qt::LeftButton); }, {}, {},
+              [&](int i) {
+                  return moveFault(programWas, [&](std::size_t k) { return program.glyphOf(int64_t(k))->pos(); }, moved,
+                                   viewed(*program.view, to(i)) - viewed(*program.view, at));
+              }},
+             {[&](int i) { send(bare.view, QEvent::MouseMove, to(i), Qt::LeftButton); }, {}, {},
+              [&](int i) {
+                  return moveFault(bareWas, [&](std::size_t k) { return bare.ellipses[k]->pos(); }, moved,
+                                   viewed(bare.view, to(i)) - viewed(bare.view, at));
+              }});
     send(*program.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     send(bare.view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     settle();
     BareEllipse::s_follow = false;
 }
 
+// Midway between the lattice's rows and columns from the point: slow moves
+// there make the program look for something to snap to, and it finds
+// nothing within reach, so that each moves the points. Closer to the
+// rows and columns, every point would snap back onto its own.
+QPointF midway(QPointF point)
+{
+    return point + QPointF(kSpacing / 2, kSpacing / 2);
+}
+
+// Slow moves of one point.
 void BM_LaterMovesOfOnePoint(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     Program program(n, false);
     Bare bare(n, kViewSize);
-    dragMoves(state, program, bare, pointPos(sideOf(n) + 1, sideOf(n)));
+    const int64_t pressed = sideOf(n) + 1;
+    const QPointF at = pointPos(pressed, sideOf(n));
+    dragMoves(state, program, bare, {pressed}, at, QPointF(1, 1), midway(at));
 }
 
+// Slow moves of 1,000 selected points.
 void BM_LaterMovesOfSelected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -445,7 +648,22 @@ void BM_LaterMovesOfSelected(benchmark::State& state)
     const std::vector<int64_t> chosen = spreadPoints(n, kSelected);
     selectSpread(program, bare, chosen);
     state.counters["moved"] = double(chosen.size());
-    dragMoves(state, program, bare, pointPos(chosen[chosen.size() / 2], sideOf(n)));
+    const QPointF at = pointPos(chosen[chosen.size() / 2], sideOf(n));
+    dragMoves(state, program, bare, chosen, at, QPointF(1, 1), midway(at));
+}
+
+// The points' glyphs and bare Qt's ellipses.
+QList<QGraphicsItem*> programPoints(const Program& program)
+{
+    QList<QGraphicsItem*> glyphs;
+    for (std::size_t i = 0; i < program.points.size(); ++i)
+        glyphs.append(program.glyphOf(int64_t(i)));
+    return glyphs;
+}
+
+QList<QGraphicsItem*> barePoints(const Bare& bare)
+{
+    return QList<QGraphicsItem*>(bare.ellipses.cbegin(), bare.ellipses.cend());
 }
 
 // The release of a rubber band over everything selected. The band adds to
@@ -456,6 +674,8 @@ void BM_BandRelease(benchmark::State& state)
     Program program(n, false);
     Bare bare(n, kViewSize);
     bare.view.setDragMode(QGraphicsView::RubberBandDrag);
+    const QList<QGraphicsItem*> programSelection = programPoints(program);
+    const QList<QGraphicsItem*> bareSelection = barePoints(bare);
     for (int64_t i = 0; i < n; ++i) {
         program.glyphOf(i)->setSelected(true);
         bare.ellipses[std::size_t(i)]->setSelected(true);
@@ -463,19 +683,31 @@ void BM_BandRelease(benchmark::State& state)
     settle();
     const QPointF from = emptyPlace(0);
     const QPointF to = from + QPointF(3, 3);
-    runTurns(
-        state, [&](int) { send(*program.view, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ShiftModifier); },
-        [&](int) { send(bare.view, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ControlModifier); },
-        [&](int) {
-            send(*program.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
-            send(*program.view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ShiftModifier);
-            settle();
-        },
-        [&](int) {
-            send(bare.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
-            send(bare.view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ControlModifier);
-            settle();
-        });
+    runTurns(state,
+             {[&](int) { send(*program.view, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ShiftModifier); },
+              [&](int) {
+                  send(*program.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
+                  send(*program.view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ShiftModifier);
+                  settle();
+              },
+              {},
+              [&](int) {
+                  if (newestTool<MarqueeSelectionTool>(program))
+                      return QStringLiteral("the band goes on");
+                  return selectionFault(*program.scene(), programSelection);
+              }},
+             {[&](int) { send(bare.view, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ControlModifier); },
+              [&](int) {
+                  send(bare.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
+                  send(bare.view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ControlModifier);
+                  settle();
+              },
+              {},
+              [&](int) {
+                  if (!bare.view.rubberBandRect().isNull())
+                      return QStringLiteral("the band goes on");
+                  return selectionFault(bare.scene, bareSelection);
+              }});
 }
 
 // Moves of 10 view pixels, each far from the one before: too fast to snap.
@@ -484,7 +716,8 @@ void BM_LaterMovesOfOnePointFar(benchmark::State& state)
     const int64_t n = state.range(0);
     Program program(n, false);
     Bare bare(n, kViewSize);
-    dragMoves(state, program, bare, pointPos(sideOf(n) + 1, sideOf(n)), QPointF(10, 0));
+    const int64_t pressed = sideOf(n) + 1;
+    dragMoves(state, program, bare, {pressed}, pointPos(pressed, sideOf(n)), QPointF(10, 0));
 }
 
 // The lattice with a margin of one spacing around its points.
@@ -495,8 +728,9 @@ QRectF latticeRect(int64_t n)
     return QRectF(0, 0, double(side + 1) * kSpacing, double(rows + 1) * kSpacing);
 }
 
-// Both views at the same scale, showing the whole lattice in their middle.
-void showWhole(benchmark::State& state, Program& program, Bare& bare, int64_t n)
+// Both views at the same scale, showing the whole lattice in their middle;
+// false, with the case ended, when they cannot.
+bool showWhole(benchmark::State& state, Program& program, Bare& bare, int64_t n)
 {
     const QRectF lattice = latticeRect(n);
     // Room for scroll bars, which the program's views may keep.
@@ -511,9 +745,12 @@ void showWhole(benchmark::State& state, Program& program, Bare& bare, int64_t n)
     }
     settle();
     for (QGraphicsView* view : {static_cast<QGraphicsView*>(program.view), &bare.view}) {
-        if (!view->viewport()->rect().contains(view->mapFromScene(lattice).boundingRect()))
+        if (!view->viewport()->rect().contains(view->mapFromScene(lattice).boundingRect())) {
             state.SkipWithError("the lattice is not all in view");
+            return false;
+        }
     }
+    return true;
 }
 
 // The points a selection of `count` takes, spread evenly over the whole
@@ -534,11 +771,12 @@ void BM_LaterMovesOfSpreadSelection(benchmark::State& state)
     const int64_t n = state.range(0);
     Program program(n, false);
     Bare bare(n, kViewSize);
-    showWhole(state, program, bare, n);
+    if (!showWhole(state, program, bare, n))
+        return;
     const std::vector<int64_t> chosen = evenlySpread(n, kSelected);
     selectSpread(program, bare, chosen);
     state.counters["moved"] = double(chosen.size());
-    dragMoves(state, program, bare, pointPos(chosen[chosen.size() / 2], sideOf(n)), QPointF(10, 0));
+    dragMoves(state, program, bare, chosen, pointPos(chosen[chosen.size() / 2], sideOf(n)), QPointF(10, 0));
 }
 
 // The first move of a rubber band from a corner of the whole drawing in view
@@ -550,33 +788,32 @@ void BM_BandOverEverything(benchmark::State& state)
     Program program(n, false);
     Bare bare(n, kViewSize);
     bare.view.setDragMode(QGraphicsView::RubberBandDrag);
-    showWhole(state, program, bare, n);
+    if (!showWhole(state, program, bare, n))
+        return;
     // From a few view pixels outside the lattice's corner to as far past the
     // opposite one: the press lands on nothing at any scale.
     const double outside = 6.0 / program.view->transform().m11();
     const QRectF band = latticeRect(n).adjusted(-outside, -outside, outside, outside);
-    const auto expectAllSelected = [&](QGraphicsScene& scene, int64_t elements) {
-        if (scene.selectedItems().size() != elements)
-            state.SkipWithError("the band missed elements");
-    };
-    runTurns(
-        state, [&](int) { send(*program.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
-        [&](int) { send(bare.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
-        [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
-        [&](int) { sendSettled(bare.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
-        [&](int) {
-            expectAllSelected(*program.scene(), 2 * n);
-            send(*program.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
-            program.scene()->clearSelection();
-            settle();
-        },
-        [&](int) {
-            // Bare Qt's lines take no selection.
-            expectAllSelected(bare.scene, n);
-            send(bare.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
-            bare.scene.clearSelection();
-            settle();
-        });
+    const QSet<Glyph*> everything = program.scene()->getGlyphs();
+    // Bare Qt's lines take no selection.
+    const QList<QGraphicsItem*> bareSelectable = barePoints(bare);
+    runTurns(state,
+             {[&](int) { send(*program.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
+              [&](int) { sendSettled(*program.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
+              [&](int) {
+                  send(*program.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
+                  program.scene()->clearSelection();
+                  settle();
+              },
+              [&](int) { return selectionFault(*program.scene(), everything); }},
+             {[&](int) { send(bare.view, QEvent::MouseMove, band.bottomRight(), Qt::LeftButton); },
+              [&](int) { sendSettled(bare.view, QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton); },
+              [&](int) {
+                  send(bare.view, QEvent::MouseButtonRelease, band.bottomRight(), Qt::NoButton);
+                  bare.scene.clearSelection();
+                  settle();
+              },
+              [&](int) { return selectionFault(bare.scene, bareSelectable); }});
 }
 
 // Every case at 1k, 10k and 100k; the largest runs few rounds.

@@ -22,6 +22,7 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -175,28 +176,51 @@ void BM_ClearSelection(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Whether each point is where it was plus `offset`.
+bool movedBy(const std::vector<std::pair<PointPtr, QPointF>>& points, QPointF offset)
+{
+    return std::all_of(points.cbegin(), points.cend(), [offset](const auto& point) {
+        return QLineF(point.first->getPos(), point.second + offset).length() <= 1e-6;
+    });
+}
+
 // One move of a drag of `moved` selected points, each the end of a member,
 // in a drawing of about `objects` points and members: the previous move
-// is reverted and the whole offset applied again. Slow moves snap; fast
-// ones do not.
+// is reverted and the whole offset applied again. Slow moves look for
+// something to snap to; fast ones do not.
 void BM_MoveSelection(benchmark::State& state)
 {
     const int64_t moved = state.range(0);
-    const double stride = state.range(2) ? 1.0 : 10.0;
+    const bool slow = state.range(2) != 0;
+    const double stride = slow ? 1.0 : 10.0;
     KavolineDocument document;
     const std::vector<PointPtr> points = fillGrid(document, state.range(1) / 2, true);
     FormDiagram view(nullptr, &document);
     show(view);
     FormScene* scene = view.getFormScene();
-    for (int64_t i = 0; i < moved; ++i)
-        scene->getGlyph(points[std::size_t(i * int64_t(points.size()) / moved)].get())->QGraphicsItem::setSelected(true);
+    std::vector<std::pair<PointPtr, QPointF>> selected;
+    for (int64_t i = 0; i < moved; ++i) {
+        const PointPtr& point = points[std::size_t(i * int64_t(points.size()) / moved)];
+        scene->getGlyph(point.get())->QGraphicsItem::setSelected(true);
+        selected.emplace_back(point, point->getPos());
+    }
     const QPointF start = points.front()->getPos();
+    // Slow moves go back and forth midway between the grid's rows and
+    // columns, where nothing is within snapping reach: nearer, every point
+    // would snap back onto the row and column it left, and nothing would move.
+    const QPointF from = start + (slow ? QPointF(10, 10) : QPointF(3, 0));
     auto tool = std::make_shared<MoveTool>(scene);
     scene->pushTool(tool);
     tool->start(start);
     int step = 0;
-    for (auto _ : state)
-        sendMouse(view, QEvent::GraphicsSceneMouseMove, start + QPointF(3 + stride * (++step % 2), 0), *tool);
+    for (auto _ : state) {
+        const QPointF to = from + QPointF(stride * (++step % 2), 0);
+        sendMouse(view, QEvent::GraphicsSceneMouseMove, to, *tool);
+        if (step <= 2 && !movedBy(selected, to - start)) {
+            state.SkipWithError("the move did not move the selected points by the cursor's offset");
+            break;
+        }
+    }
     document.abortCommand();
     state.counters["moved"] = double(moved);
     state.SetComplexityN(moved);
