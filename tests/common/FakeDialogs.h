@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/Application.h"
 #include "main/Dialogs.h"
 
 #include <QCursor>
@@ -7,6 +8,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+
+#include <memory>
+#include <utility>
 
 namespace KavolineTest {
 
@@ -103,5 +107,14 @@ public:
         lastDefaultSuffix.clear();
     }
 };
+
+// Puts fake dialogs in front of the application and gives them to the test.
+inline FakeDialogs* installFakeDialogs(Kavoline::Application& application)
+{
+    auto dialogs = std::make_unique<FakeDialogs>();
+    FakeDialogs* fake = dialogs.get();
+    application.setDialogs(std::move(dialogs));
+    return fake;
+}
 
 } // namespace KavolineTest

@@ -147,9 +147,7 @@ void TestDroppedRelease::initTestCase()
     initDiagramTest();
     Kavoline::installTools();
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
     QVERIFY(m_folder.isValid());
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
     m_elsewhere = std::make_unique<QPushButton>(QStringLiteral("Elsewhere"));

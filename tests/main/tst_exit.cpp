@@ -35,9 +35,7 @@ void TestExit::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<KavolineTest::FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
 }
 
 void TestExit::cleanupTestCase()

@@ -195,9 +195,7 @@ void TestFiles::initTestCase()
     }
 
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
     m_applicationHandler = ErrorSink::setHandler([this](const QString& message) { m_errors.append(message); });
     QVERIFY(m_applicationHandler);
 }

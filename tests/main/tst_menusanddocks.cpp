@@ -219,9 +219,7 @@ void TestMenusAndDocks::initTestCase()
 {
     KavolineTest::initDiagramTest();
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
     window()->resize(1000, 700);
     QVERIFY(QTest::qWaitForWindowExposed(window()));

@@ -1451,9 +1451,7 @@ void TestRandomActions::initTestCase()
     // clock, which a seed does not replay. Typed keys always join the search.
     QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
     MainWindow* window = m_application->getMainWindow();
     window->resize(1200, 800);
     window->show();

@@ -246,9 +246,7 @@ void TestViewsHoldStill::initTestCase()
     initDiagramTest();
     Kavoline::installTools();
     m_application = std::make_unique<Application>();
-    auto dialogs = std::make_unique<FakeDialogs>();
-    m_dialogs = dialogs.get();
-    m_application->setDialogs(std::move(dialogs));
+    m_dialogs = KavolineTest::installFakeDialogs(*m_application);
     ErrorSink::setHandler([](const QString& message) { QFAIL(qPrintable(message)); });
 }
 
