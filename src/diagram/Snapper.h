@@ -150,8 +150,8 @@ private:
     std::vector<Provider> m_providers;
     ProviderSet m_movingProviders;
     ProviderSet m_targetProviders;
-    // Only looked up, never asked: a new provider at the address of one
-    // that went is no target of this drag in any case.
+    // Compared by address only, never followed: a provider made during the
+    // drag at the address of one that went is no target of this drag anyway.
     QSet<FeatureProvider*> m_carried;
     QList<Feature> m_movingFeatures;
     // The targets of providers whose features never change during a drag,
